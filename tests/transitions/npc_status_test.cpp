@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "core/tables.h"
+#include "platform/files.h"
+#include "support/files.h"
+#include "transitions/transit_world.h"
+#include "transitions/transitions.h"
+
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+class NPCStatusTest : public TransitWorld {
+protected:
+  TActorPtr AddNPC(const std::string& name, float x, float y) {
+    TActorPtr npc = npcType[0]->CopyActor(name, x, y);
+    npcList.AddLast(npc);
+    return npc;
+  }
+};
+
+TEST_F(NPCStatusTest, LineLayoutOfEveryField) {
+  TActorPtr npc = TActor::Create(7, 3, 123.456f, 0.00001f, -1.5f, 0.1f, 2, "Old Tom", -4, 10, 5,
+                                 -1, 6.0f, 2, 11, 12, 1);
+  EXPECT_EQ(NPCStatusLine(*npc),
+            "7,3,123.456001,9.99999975e-06,-1.50000000,0.100000001,2,Old Tom,-4,10,5,-1,"
+            "6.00000000,2,11,12,1");
+  npc->primary.reset();  // no item in hand is written as the blank item
+  EXPECT_EQ(NPCStatusLine(*npc).substr(NPCStatusLine(*npc).rfind(',')), ",0");
+}
+
+TEST_F(NPCStatusTest, NamesThatCannotReadBackAreMended) {
+  const struct {
+    std::string name, written;
+  } cases[] = {
+      {"a,b", "a_b"},          {"see // here", "see /_ here"}, {"a/b", "a/b"},
+      {"///", "/_/"},          {"two\r\nlines", "two__lines"},  {std::string("nul\0x", 5), "nul_x"},
+      {"  spaced  ", "  spaced  "},
+  };
+  for (const auto& c : cases) {
+    TActorPtr npc = npcType[0]->CopyActor(c.name, 1, 2);
+    const std::string line = NPCStatusLine(*npc);
+    EXPECT_NE(line.find("," + c.written + ","), std::string::npos) << line;
+  }
+}
+
+TEST_F(NPCStatusTest, WrittenFileReadsBackThroughTheNPCLoader) {
+  currentMap->LoadMap(settings->tempDir + "a.map");
+  currentMap->mapTile[4][5].tileID = kMarkTile;  // an edit in memory reaches the working copy
+  AddNPC("first, with comma", 123.456f, 40.75f)->speedX = -1.5f;
+  AddNPC("  second  ", 0.00001f, 300)->primary = gameItem[1]->CopyItem();
+  ASSERT_EQ(SaveMapStatus(), 0);
+
+  const std::string file = ReadFileBytes(settings->tempDir + "a.map.npc");
+  EXPECT_EQ(file,
+            "2,3,123.456001,40.7500000,-1.50000000,0.00000000,1,first_ with comma,3,3,2,0,"
+            "4.00000000,1,0,0,2\r\n"
+            "2,3,9.99999975e-06,300.000000,0.00000000,0.00000000,1,  second  ,3,3,2,0,"
+            "4.00000000,1,0,0,1\r\n");
+  std::vector<TActorPtr> back = LoadNPCs(settings->tempDir + "a.map.npc");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0]->name, "first_ with comma");
+  EXPECT_EQ(back[0]->X, 123.0f);  // positions come back as whole pixels
+  EXPECT_EQ(back[0]->Y, 40.0f);
+  EXPECT_EQ(back[0]->speedX, -1.5f);
+  EXPECT_EQ(back[0]->primary->itemID, 2);
+  EXPECT_EQ(back[1]->name, "  second  ");
+  EXPECT_EQ(back[1]->X, 9.0f);
+  EXPECT_EQ(back[1]->primary->itemID, 1);
+
+  TMapPtr copy = TMap::Create();
+  copy->LoadMap(settings->tempDir + "a.map");
+  EXPECT_EQ(copy->mapTile[4][5].tileID, kMarkTile);
+}
+
+TEST_F(NPCStatusTest, CommentsAndEmptyLinesOfAnNPCFile) {
+  // The writer's layout is the template table's: comments and empty lines in between.
+  const std::string path = settings->tempDir + "c.map.npc";
+  WriteFileBytes(path, "// the guards\r\n\r\n" + NPCStatusLine(*npcType[0]) + " // at the gate\r\n" +
+                           "$1F,%101,1,2,0,0,0,x,1,1,1,0,1,0,0,0,0");
+  std::vector<TActorPtr> back = LoadNPCs(path);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0]->name, "guard");
+  EXPECT_EQ(back[0]->primary->itemID, 2);
+  EXPECT_EQ(back[1]->tileID, 31);
+  EXPECT_EQ(back[1]->footprintID, 5);
+}
+
+TEST_F(NPCStatusTest, EmptyListAndMapWithoutFile) {
+  // A map never loaded has no file: nothing is written.
+  AddNPC("lost", 1, 1);
+  SaveMapStatus();
+  EXPECT_EQ(LoadDir(settings->tempDir, 1).size(), 2u);
+
+  npcList.Clear();
+  currentMap->LoadMap(settings->tempDir + "b.map");
+  SaveMapStatus();
+  EXPECT_EQ(FileType(settings->tempDir + "b.map.npc"), FILETYPE_FILE);
+  EXPECT_EQ(ReadFileBytes(settings->tempDir + "b.map.npc"), "");
+  EXPECT_TRUE(LoadNPCs(settings->tempDir + "b.map.npc").empty());
+}
+
+}  // namespace
