@@ -1,10 +1,18 @@
 #pragma once
 // Music streaming and video playback.
 #include <string>
+#include "media/audio_stream.h"
+#include "media/music.h"
 #include "platform/audio.h"
 
+// Starts the streaming module once: the shared refill timer and the WAV and Ogg Vorbis
+// loaders (WAV first). Later calls return at once.
 void AudioStreamModuleInit();
 void TheoraModuleInit();
-// A looping (loop 1) music stream of the file, playing; null when it cannot be opened.
-TChannelPtr CreateAudioStream(const std::string& path, int loop, int paused);
+// A music stream of the file (or of a music source the caller keeps), already playing;
+// loop 1 makes it start over at its end. `flag` has no effect. Null when the music cannot
+// be opened or the audio driver plays no streams. StopChannel ends it for good.
+TChannelPtr CreateAudioStream(const std::string& path, int loop, int flag);
+TChannelPtr CreateAudioStream(const TMusicPtr& music, int loop, int flag);
+// Plays settings->imageDir + file until it ends or the confirm key is pressed; always 0.
 int DisplayVideo(const std::string& file);
