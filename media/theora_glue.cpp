@@ -1,16 +1,33 @@
 // The Theora decoding glue over libogg and libtheora's theora_ interface.
 #include "media/theora_glue.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int kBlock = 4096;
 
+constexpr const char* kNoTheora = "it holds no Theora stream";
+constexpr const char* kUnreadable = "it cannot be read";
+constexpr const char* kCorrupt = "its Theora headers are corrupt";
+constexpr const char* kIncomplete = "it ends before its Theora headers are complete";
+
+// The next complete page, stepping past bytes that are no page; false when none is complete.
+bool NextPage(ogg_sync_state* sync, ogg_page* page) {
+  int got;
+  while ((got = ogg_sync_pageout(sync, page)) < 0) {
+  }
+  return got > 0;
+}
+
+// Header packets have the top bit of their first byte set, picture packets have not.
+bool IsHeader(const ogg_packet& packet) { return packet.bytes > 0 && (packet.packet[0] & 0x80); }
+
 // Ends a failed header pass: closes the file; the record stays releasable.
-int HeaderFailure(theoradecoder* record, std::FILE* console, const char* message) {
-  if (message) std::fprintf(console, "%s\n", message);
-  if (record->headerfile) std::fclose(record->headerfile);
+int HeaderFailure(theoradecoder* record, const char* reason) {
+  record->failure = reason;
+  std::fclose(record->headerfile);
   record->headerfile = nullptr;
   return 0;
 }
@@ -32,6 +49,7 @@ int opentheora(theoradecoder* record, const char* path) {
 
 int buffer_data(std::FILE* file, ogg_sync_state* state) {
   char* room = ogg_sync_buffer(state, kBlock);
+  if (!room) return 0;
   const size_t bytes = std::fread(room, 1, kBlock, file);
   ogg_sync_wrote(state, static_cast<long>(bytes));
   return static_cast<int>(bytes);
@@ -44,71 +62,74 @@ int theoraheader(theoradecoder* record) {
 
   // The first pages of the logical streams: the first that opens with a Theora header is
   // the video; every other stream is ignored.
-  bool beginnings = true;
-  while (beginnings && buffer_data(r.headerfile, &r.syncstate) > 0) {
-    while (ogg_sync_pageout(&r.syncstate, &r.page) > 0) {
-      if (!ogg_page_bos(&r.page)) {
-        if (headers) ogg_stream_pagein(&r.streamstate, &r.page);
-        beginnings = false;
-        break;
-      }
-      ogg_stream_state probe;
-      ogg_stream_init(&probe, ogg_page_serialno(&r.page));
-      ogg_stream_pagein(&probe, &r.page);
-      if (headers == 0 && ogg_stream_packetout(&probe, &r.packet) > 0 &&
-          theora_decode_header(&r.info, &r.comment, &r.packet) >= 0) {
-        r.streamstate = probe;  // takes over what the probe owns
-        r.hasStream = true;
-        headers = 1;
-      } else {
-        ogg_stream_clear(&probe);
-      }
+  for (;;) {
+    if (!NextPage(&r.syncstate, &r.page)) {
+      if (buffer_data(r.headerfile, &r.syncstate) == 0) break;
+      continue;
+    }
+    if (!ogg_page_bos(&r.page)) {
+      if (headers) ogg_stream_pagein(&r.streamstate, &r.page);
+      break;
+    }
+    ogg_stream_state probe;
+    ogg_stream_init(&probe, ogg_page_serialno(&r.page));
+    ogg_stream_pagein(&probe, &r.page);
+    if (headers == 0 && ogg_stream_packetout(&probe, &r.packet) > 0 &&
+        theora_decode_header(&r.info, &r.comment, &r.packet) >= 0) {
+      r.streamstate = probe;  // takes over what the probe owns
+      r.hasStream = true;
+      headers = 1;
+    } else {
+      ogg_stream_clear(&probe);
     }
   }
-  if (headers == 0) return HeaderFailure(record, stderr, nullptr);  // no Theora stream
+  if (headers == 0)
+    return HeaderFailure(record, std::ferror(r.headerfile) ? kUnreadable : kNoTheora);
 
   // The comment and setup headers, then one page more.
-  while (headers >= 1 && headers <= 3) {
+  for (;;) {
     while (headers < 3) {
       const int got = ogg_stream_packetout(&r.streamstate, &r.packet);
       if (got == 0) break;
-      if (got < 0) return HeaderFailure(record, stderr, "Error parsing Theora stream headers; corrupt stream?");
-      if (theora_decode_header(&r.info, &r.comment, &r.packet) != 0)
-        return HeaderFailure(record, stdout, "Error parsing Theora stream headers; corrupt stream?");
+      if (got < 0 || theora_decode_header(&r.info, &r.comment, &r.packet) != 0)
+        return HeaderFailure(record, kCorrupt);
       ++headers;
     }
-    if (ogg_sync_pageout(&r.syncstate, &r.page) > 0) {
-      ogg_stream_pagein(&r.streamstate, &r.page);
-    } else if (buffer_data(r.headerfile, &r.syncstate) == 0) {
-      return HeaderFailure(record, stderr, "End of file while searching for codec headers.");
-    }
+    if (NextPage(&r.syncstate, &r.page)) ogg_stream_pagein(&r.streamstate, &r.page);
+    else if (buffer_data(r.headerfile, &r.syncstate) == 0)
+      return HeaderFailure(record, kIncomplete);
     if (headers == 3) break;
   }
 
-  if (theora_decode_init(&r.decodestate, &r.info) != 0) return HeaderFailure(record, stderr, nullptr);
+  if (theora_decode_init(&r.decodestate, &r.info) != 0) return HeaderFailure(record, kCorrupt);
   r.hasDecoder = true;
-  while (ogg_sync_pageout(&r.syncstate, &r.page) > 0) ogg_stream_pagein(&r.streamstate, &r.page);
+  while (NextPage(&r.syncstate, &r.page)) ogg_stream_pagein(&r.streamstate, &r.page);
   std::fclose(r.headerfile);
   r.headerfile = nullptr;
   return 1;
 }
 
-void theora_buffer(theoradecoder* record, const unsigned char* bytes, int count) {
-  if (count < 0) count = 0;
-  if (count > kBlock) count = kBlock;
+int theora_buffer(theoradecoder* record, const unsigned char* bytes, int count) {
+  count = std::clamp(count, 0, kBlock);
   char* room = ogg_sync_buffer(&record->syncstate, kBlock);
-  if (count) std::memcpy(room, bytes, static_cast<size_t>(count));
-  ogg_sync_wrote(&record->syncstate, count);
-  while (ogg_sync_pageout(&record->syncstate, &record->page) > 0) {
-    if (record->hasStream) ogg_stream_pagein(&record->streamstate, &record->page);
+  if (room && count) std::memcpy(room, bytes, static_cast<size_t>(count));
+  ogg_sync_wrote(&record->syncstate, room ? count : 0);
+  int moved = 0;
+  while (NextPage(&record->syncstate, &record->page)) {
+    if (record->hasStream && ogg_stream_pagein(&record->streamstate, &record->page) == 0) ++moved;
   }
+  return moved;
 }
 
 int theoradraw(theoradecoder* record) {
   if (!record->hasStream || !record->hasDecoder) return 0;
-  if (ogg_stream_packetout(&record->streamstate, &record->packet) <= 0) return 0;
-  // Header packets and damaged ones count as taken, but give no picture.
-  if (theora_decode_packetin(&record->decodestate, &record->packet) == 0) record->hasPicture = true;
+  for (;;) {
+    const int got = ogg_stream_packetout(&record->streamstate, &record->packet);
+    if (got == 0) return 0;
+    if (got > 0 && !IsHeader(record->packet)) break;
+  }
+  // A damaged packet counts as taken, but gives no picture.
+  record->hasPicture = theora_decode_packetin(&record->decodestate, &record->packet) == 0;
   return 1;
 }
 
@@ -121,14 +142,20 @@ int drawframe(theoradecoder* record) {
 void resetdecoder(theoradecoder* record) {
   ogg_sync_reset(&record->syncstate);
   if (record->hasStream) ogg_stream_reset(&record->streamstate);
+  record->hasPicture = false;
 }
 
-int theorawidth(const theoradecoder* record) { return static_cast<int>(record->info.frame_width); }
+int theorawidth(const theoradecoder* record) {
+  return static_cast<int>(record->info.frame_width);
+}
 
-int theoraheight(const theoradecoder* record) { return static_cast<int>(record->info.frame_height); }
+int theoraheight(const theoradecoder* record) {
+  return static_cast<int>(record->info.frame_height);
+}
 
 double theorafps(const theoradecoder* record) {
-  return static_cast<double>(record->info.fps_numerator) / static_cast<double>(record->info.fps_denominator);
+  return static_cast<double>(record->info.fps_numerator) /
+         static_cast<double>(record->info.fps_denominator);
 }
 
 int freedecoder(theoradecoder* record) {
