@@ -1,0 +1,7 @@
+// WAV music: the streaming reader opened on the file, then filled through a loop and a stop.
+#include "fuzz/music_fills.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::PlayMusic(Orvane_Loader_wav(fuzz::InputFile(data, size, "input.wav")));
+  return 0;
+}
