@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/system/app.h"
+#include "platform/system/clock.h"
+#include "platform/system/internal.h"
+
+TEST(PlatformApp, RuntimeErrorPrintsMessageAndExitsMinusOne) {
+  EXPECT_EXIT(RuntimeError("Could not create the folder."), testing::ExitedWithCode(255),
+              "^Could not create the folder\\.\n$");
+}
+
+TEST(PlatformApp, EndRunsShutdownCallbacksNewestFirstAndExitsZero) {
+  EXPECT_EXIT(
+      {
+        AddShutdownCallback([] { std::fputs("display\n", stderr); });
+        AddShutdownCallback([] { std::fputs("audio\n", stderr); });
+        int gone = AddShutdownCallback([] { std::fputs("removed\n", stderr); });
+        RemoveShutdownCallback(gone);
+        End();
+      },
+      testing::ExitedWithCode(0), "^audio\ndisplay\n$");
+}
+
+TEST(PlatformApp, ShutdownCallbacksRunOnce) {
+  std::vector<int> ran;
+  AddShutdownCallback([&] { ran.push_back(1); });
+  RunShutdownCallbacks();
+  RunShutdownCallbacks();
+  EXPECT_EQ(ran, std::vector<int>{1});
+}
+
+namespace {
+
+int quits = 0;
+void CountQuit() { ++quits; }
+
+}  // namespace
+
+// SIGTERM and SIGHUP end the program; a SIGINT asks (an application-terminate request) unless
+// an earlier one is still unanswered, and a second one before any answer ends the program.
+TEST(PlatformApp, SignalsAskOrEnd) {
+  PlatformInit();
+  PlatformInit();
+  SetQuitHandler(CountQuit);
+  const struct {
+    const char* name;
+    std::vector<int> signals;
+    bool answeredBefore;
+    bool asks;
+    int quits;
+  } cases[] = {
+      {"SIGTERM ends", {SIGTERM}, true, false, 1},
+      {"SIGHUP ends", {SIGHUP}, true, false, 1},
+      {"a first SIGINT asks", {SIGINT}, true, true, 0},
+      {"a SIGINT before the answer ends", {SIGINT}, false, false, 1},
+      {"two SIGINTs at once end", {SIGINT, SIGINT}, true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    quits = 0;
+    if (c.answeredBefore) AnswerTerminateRequest();
+    for (int sig : c.signals) std::raise(sig);
+    EXPECT_EQ(TakeTerminationRequest(), c.asks);
+    EXPECT_EQ(quits, c.quits);
+    EXPECT_FALSE(TakeTerminationRequest());  // every signal is acted on once
+  }
+  AnswerTerminateRequest();
+  SetQuitHandler(nullptr);
+}
+
+TEST(PlatformApp, WithoutAQuitHandlerASignalEnds) {
+  EXPECT_EXIT(
+      {
+        PlatformInit();
+        std::raise(SIGTERM);
+        TakeTerminationRequest();
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A long pause of the program does not hold up the end that a signal asks for.
+TEST(PlatformApp, DelayObeysASignalThatEnds) {
+  EXPECT_EXIT(
+      {
+        PlatformInit();
+        SetClockSource(nullptr, nullptr);  // the real clock
+        SetQuitHandler([] { std::_Exit(7); });
+        std::raise(SIGTERM);
+        Delay(600000);
+      },
+      testing::ExitedWithCode(7), "");
+}
