@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 
+#include "support/file_modes.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +60,7 @@ GameProcess::GameProcess(const std::string& program, const std::string& home,
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const bool fileModes = FileModesWanted();
   pid_ = fork();
   if (pid_ != 0) return;
   const int in = open("/dev/null", O_RDONLY);
@@ -73,6 +75,7 @@ GameProcess::GameProcess(const std::string& program, const std::string& home,
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, SIG_IGN);
   }
+  if (fileModes && !DropFileOverridesForExec()) _exit(126);
   execve(program.c_str(), argv, envp.data());
   _exit(127);
 }

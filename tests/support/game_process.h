@@ -18,7 +18,8 @@ class GameProcess {
 public:
   // Starts the program with HOME set to `home` (removed when empty); standard output and
   // standard error go to files in `logDir`. With a fileSizeLimit, no file that the program
-  // writes may grow past that many bytes: a write beyond fails with "File too large".
+  // writes may grow past that many bytes: a write beyond fails with "File too large". While a
+  // FileModesInForce (file_modes.h) lives, the program runs without root's file overrides.
   GameProcess(const std::string& program, const std::string& home, const std::string& logDir,
               long fileSizeLimit = -1);
   // Kills the process when it still runs.
