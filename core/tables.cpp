@@ -7,7 +7,6 @@
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/quest_files.h"
-#include "core/user_files.h"
 #include "platform/files/files.h"
 #include "platform/files/stream.h"
 #include "platform/graphics/graphics.h"
@@ -16,38 +15,19 @@
 
 namespace {
 
-// Every line of the file, empty ones included; a file that cannot be opened (or holds more
-// than maxBytes) reads as no lines, and says so on standard error when `required`.
-std::vector<std::string> ReadLines(const std::string& path, bool required = true,
-                                   int64_t maxBytes = ANY_SIZE) {
-  std::vector<std::string> lines;
-  TStreamPtr stream = ReadStream(path, maxBytes);
-  if (!stream) {
-    if (required) ReportFileFailure("open the table", path, "", maxBytes);
-    return lines;
+// Every line of the file, empty ones included; a file that cannot be opened reads as no
+// lines, and says so on standard error when `required`.
+std::vector<std::string> ReadLines(const std::string& path, bool required = true) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    if (required) ReportFileFailure("open the table", path, "");
+    return {};
   }
-  while (!Eof(stream)) lines.push_back(ReadLine(stream));
-  CloseStream(stream);
-  return lines;
+  return TextLines(std::string(bytes.begin(), bytes.end()));
 }
 
-// A line of a table with its place in the file, counted from 1.
-struct TNumberedLine {
-  size_t number;
-  std::string text;
-};
-
-// The lines with "//" comments cut off, keeping only those with something left.
-std::vector<TNumberedLine> ReadRecordLines(const std::string& path, bool required = true,
-                                           int64_t maxBytes = ANY_SIZE) {
-  std::vector<TNumberedLine> kept;
-  size_t number = 0;
-  for (std::string& line : ReadLines(path, required, maxBytes)) {
-    ++number;
-    if (int at = Instr(line, "//")) line = Left(line, at - 1);
-    if (!line.empty()) kept.push_back({number, std::move(line)});
-  }
-  return kept;
+std::vector<TNumberedLine> ReadRecordLines(const std::string& path, bool required = true) {
+  return RecordLines(ReadLines(path, required));
 }
 
 // What a line of the item or NPC table holds, and what a comma in its text does to it.
@@ -171,10 +151,36 @@ std::vector<TItemPtr> LoadItems(const std::string& path) {
   return items;
 }
 
-namespace {
+std::vector<std::string> TextLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    std::string line;
+    while (at < bytes.size()) {
+      const char c = bytes[at++];
+      if (c == '\n' || c == '\0') break;
+      if (c != '\r') line += c;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
 
-// An NPC's line as an actor. The position comes back whole: a fraction is dropped.
-TActorPtr NPCOfLine(const std::vector<std::string>& f) {
+std::vector<TNumberedLine> RecordLines(std::vector<std::string> lines) {
+  std::vector<TNumberedLine> kept;
+  size_t number = 0;
+  for (std::string& line : lines) {
+    ++number;
+    if (int at = Instr(line, "//")) line = Left(line, at - 1);
+    if (!line.empty()) kept.push_back({number, std::move(line)});
+  }
+  return kept;
+}
+
+std::vector<std::string> NPCFields(const std::string& path, const TNumberedLine& line) {
+  return Fields(path, line, kNPCLine);
+}
+
+TActorPtr NPCOfFields(const std::vector<std::string>& f) {
   return TActor::Create(
       StringToInt(f[0]), StringToInt(f[1]), PositionField(f[2]), PositionField(f[3]),
       StringToFloat(f[4]), StringToFloat(f[5]), StringToInt(f[6]), f[7], StringToInt(f[8]),
@@ -182,47 +188,10 @@ TActorPtr NPCOfLine(const std::vector<std::string>& f) {
       StringToInt(f[13]), StringToInt(f[14]), StringToInt(f[15]), StringToInt(f[16]));
 }
 
-// Holds a position or speed of a saved NPC within the reach (a value that is not a number
-// is 0), saying so on standard error with the file, the line and the field.
-void HoldWithinReach(float& value, const char* field, const std::string& where) {
-  if (std::isnan(value)) {
-    WriteError(where + ": " + field + " is not a number; it is read as 0");
-    value = 0.0f;
-  } else if (std::fabs(value) > NPC_REACH) {
-    const float held = std::clamp(value, -NPC_REACH, NPC_REACH);
-    WriteError(where + ": " + field + " " + StringFromFloat(value) + " lies beyond " +
-               StringFromInt(FloatToInt(NPC_REACH)) + " pixels; it is read as " +
-               StringFromInt(FloatToInt(held)));
-    value = held;
-  }
-}
-
-}  // namespace
-
 std::vector<TActorPtr> LoadNPCs(const std::string& path, bool required) {
   std::vector<TActorPtr> actors;
-  for (const TNumberedLine& line : ReadRecordLines(path, required, ANY_SIZE))
-    actors.push_back(NPCOfLine(Fields(path, line, kNPCLine)));
-  return actors;
-}
-
-std::vector<TActorPtr> LoadMapNPCs(const std::string& path) {
-  std::vector<TActorPtr> actors;
-  for (const TNumberedLine& line : ReadRecordLines(path, false, NPC_FILE_BYTES)) {
-    const std::string where = path + ":" + std::to_string(line.number);
-    if (actors.size() == NPC_FILE_NPCS) {
-      WriteError(where + ": more than " + std::to_string(NPC_FILE_NPCS) +
-                 " NPCs on one map; this line and those after it are left out");
-      break;
-    }
-    TActorPtr npc = NPCOfLine(Fields(path, line, kNPCLine));
-    HoldWithinReach(npc->X, "X", where);
-    HoldWithinReach(npc->Y, "Y", where);
-    HoldWithinReach(npc->speedX, "the speed across", where);
-    HoldWithinReach(npc->speedY, "the speed down", where);
-    HoldWithinReach(npc->walkSpeed, "the walking speed", where);
-    actors.push_back(std::move(npc));
-  }
+  for (const TNumberedLine& line : ReadRecordLines(path, required))
+    actors.push_back(NPCOfFields(NPCFields(path, line)));
   return actors;
 }
 

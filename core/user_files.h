@@ -8,25 +8,21 @@
 #include <cstdint>
 
 constexpr int64_t CONFIG_FILE_BYTES = 64 * 1024;      // 19 bytes and seven folder lines
-constexpr int64_t NPC_FILE_BYTES = 1024 * 1024;       // a map's NPC file: ~100 bytes an NPC
 constexpr int64_t SAVE_RECORD_BYTES = 1024 * 1024;    // 3248 bytes and 97 short lines
 constexpr int64_t SCRIPT_FILE_BYTES = 1024 * 1024;    // a save script: three lines
 constexpr int64_t THUMBNAIL_BYTES = 1024 * 1024;      // a PNG of 147 x 96 pixels
 // The thumbnail's picture, checked before it is decoded: at most the play field it shows
 // (640 x 416, 19 times the game's own, 1 MB decoded).
 constexpr int64_t THUMBNAIL_PIXELS = 640 * 416;
-// The NPCs of one NPC status file: a map is 20 x 13 cells, so this is about one on every
-// cell; a map rarely shows more than a few dozen.
-constexpr size_t NPC_FILE_NPCS = 256;
-// Positions and speeds of those NPCs, in pixels: within it a float holds every whole pixel
-// and no sum of a position and a size leaves the range of an int.
-constexpr float NPC_REACH = 16777216.0f;
-// Any one file copied between a slot folder and the working folder: a map, an NPC status
-// file, the thumbnail (one of the quest's own map files may be larger: WorkingFileBound).
-constexpr int64_t WORKING_FILE_BYTES = 4 * 1024 * 1024;
-// A slot folder, the copy of a working folder: a map file of 7556 bytes and an NPC status file
-// for every map of the quest, and the thumbnail. 4096 entries are a quest of 2047 maps; 64 MB
-// hold those 2047 maps with an NPC file of 25 KB (250 NPCs) each. Bytes are counted as each
-// file says, not as the disk holds them: a sparse file counts whole, as its copy would.
+// What a slot folder may bring into the working folder when it is loaded, checked once at its
+// door (transitions/slot_door.h) and nowhere after: the game's own writes are never cut.
+// 4096 entries beyond the quest's maps, their NPC status files and the thumbnail: a slot
+// holds no others unless a script named maps the quest does not ship. 64 MB beyond the sizes
+// of the quest's own files of the same names: the NPC files of 2000 maps of 300 NPCs each.
+// Sizes are counted as each file states them, before anything is read: a sparse file counts
+// whole, as its copy would.
 constexpr int64_t SLOT_ENTRIES = 4096;
 constexpr int64_t SLOT_BYTES = 64 * 1024 * 1024;
+// The NPCs of one NPC status file: a map is 20 x 13 cells, and the world's tick with 1024
+// NPCs takes under 2 ms, a tenth of a frame.
+constexpr size_t SLOT_NPCS = 1024;

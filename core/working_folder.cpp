@@ -1,23 +1,19 @@
 // Refilling the working folder, checked copy by copy.
 #include "core/working_folder.h"
 
-#include <algorithm>
-
 #include "core/globals.h"
-#include "core/user_files.h"
 #include "dialogs/dialogs.h"
 #include "platform/files/files.h"
+#include "platform/files/stream.h"
 #include "platform/system/app.h"
 
 namespace {
 
 bool whole = true;
 
-// Copies the folder's files into `to`, and with `subFolders` its sub-folders too (links to
-// folders are not followed: they may lead back up and never end). The quest's map folder is
-// its author's and is copied as it is; a slot's files are held to WorkingFileBound.
-std::string CopyFolder(const std::string& from, const std::string& to, bool subFolders,
-                       bool fromSlot) {
+// Copies the map folder's files into `to`, and with `subFolders` its sub-folders too (links to
+// folders are not followed: they may lead back up and never end).
+std::string CopyFolder(const std::string& from, const std::string& to, bool subFolders) {
   const std::vector<std::string> names = LoadDir(from, 1);
   // A missing or unreadable folder has nothing to copy; something else in its place (a link
   // in the user folder) is no folder, and the copy fails.
@@ -28,13 +24,11 @@ std::string CopyFolder(const std::string& from, const std::string& to, bool subF
   for (const std::string& name : names) {
     const std::string source = from + name, target = to + name;
     const int entry = FileType(source);
-    // Sub-folders stay behind; so does what is gone since the listing, or a link that leads
-    // nowhere (outside the user folder), and in the quest what holds no file to copy (a
-    // FIFO, a device).
-    if (entry != FILETYPE_FILE || (!fromSlot && FileSize(source) < 0)) continue;
+    // Sub-folders stay behind; so does what is gone since the listing, and what holds no
+    // file to copy (a FIFO, a device).
+    if (entry != FILETYPE_FILE || FileSize(source) < 0) continue;
     DeleteFile(target);
-    if (!CopyFile(source, target, fromSlot ? WorkingFileBound(name) : ANY_SIZE))
-      return FileFailure();
+    if (!CopyFile(source, target)) return FileFailure();
   }
   return "";
 }
@@ -50,14 +44,10 @@ std::string Cleared() {
 
 }  // namespace
 
-int64_t WorkingFileBound(const std::string& name) {
-  return std::max(WORKING_FILE_BYTES, FileSize(settings->mapDir + name));
-}
-
 std::string RefillWorkingFolder(bool subFolders) {
   std::string failure = Cleared();
   if (failure.empty())
-    failure = CopyFolder(settings->mapDir, settings->tempDir, subFolders, false);
+    failure = CopyFolder(settings->mapDir, settings->tempDir, subFolders);
   whole = failure.empty();
   return failure;
 }
@@ -69,29 +59,27 @@ std::string ClearWorkingFolder() {
 }
 
 std::string CopyMapsIntoWorkingFolder() {
-  const std::string failure = CopyFolder(settings->mapDir, settings->tempDir, false, false);
+  const std::string failure = CopyFolder(settings->mapDir, settings->tempDir, false);
   whole = whole && failure.empty();
   return failure;
 }
 
-std::string CopyIntoWorkingFolder(const std::string& folder) {
-  const std::string failure = CopyFolder(folder, settings->tempDir, false, true);
+std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
+  std::string failure;
+  for (const TWorkingFile& file : files) {
+    const std::string path = settings->tempDir + file.name;
+    DeleteFile(path);
+    const TStreamPtr stream = WriteStream(path);
+    const bool written =
+        stream && WriteBytes(stream, file.bytes.data(), file.bytes.size()) == file.bytes.size();
+    // A write that failed fails the close too, which says why.
+    if (!CloseStream(stream) || !written) {
+      failure = FileFailure();
+      break;
+    }
+  }
   whole = whole && failure.empty();
   return failure;
-}
-
-std::string CheckCopyIntoWorkingFolder(const std::string& folder) {
-  if (FileType(folder) == FILETYPE_FILE) {
-    const std::string why = ReadFailure(folder);
-    return "Could not copy " + folder + ": " + (why.empty() ? "it is no folder" : why);
-  }
-  for (const std::string& name : LoadDir(folder, 1)) {
-    const std::string source = folder + name;
-    if (FileType(source) != FILETYPE_FILE) continue;
-    const std::string why = ReadFailure(source, WorkingFileBound(name));
-    if (!why.empty()) return "Could not copy " + source + ": " + why;
-  }
-  return "";
 }
 
 bool WorkingFolderWhole() { return whole; }

@@ -4,18 +4,21 @@
 // play a working folder that did not arrive whole.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The results are "" when done, else what failed, naming the file and the reason: "Could
 // not copy /q/Maps/forest.map to /u/Temporary Files/forest.map: No space left on device".
 
 // The map folder is the quest's: its files are copied whatever their size, and what holds no
-// file to copy (a FIFO, a device) is passed over. A slot's files come from the user folder:
-// each is held to WorkingFileBound, and a link or a FIFO among them fails the copy.
+// file to copy (a FIFO, a device) is passed over. A slot's files come in as the check at its
+// door read them (transitions/slot_door.h).
 
-// The largest file of this name that a slot may bring into the working folder, or that a
-// save copies into a slot: WORKING_FILE_BYTES, or the size of the map folder's own file of
-// that name when it is larger, so that a quest's large file comes back from its saves.
-int64_t WorkingFileBound(const std::string& name);
+// A file to be written into the working folder: its name there and its bytes.
+struct TWorkingFile {
+  std::string name;
+  std::string bytes;
+};
+
 // Empties the working folder and copies the map folder's files into it, and with
 // `subFolders` its sub-folders too.
 std::string RefillWorkingFolder(bool subFolders);
@@ -24,13 +27,8 @@ std::string ClearWorkingFolder();
 // Copies every file of the map folder (not its sub-folders) into the working folder, each
 // replacing the file of its name.
 std::string CopyMapsIntoWorkingFolder();
-// Copies every file of a slot folder (not its sub-folders) into the working folder, each
-// replacing the file of its name.
-std::string CopyIntoWorkingFolder(const std::string& folder);
-// What CopyIntoWorkingFolder would fail on before it copies anything: a file of the slot
-// folder that cannot be read whole (a link, a FIFO, a file over its bound). Nothing is
-// changed.
-std::string CheckCopyIntoWorkingFolder(const std::string& folder);
+// Writes the files into the working folder, each replacing the file of its name.
+std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files);
 // False from a failed copy or clearing until the next refill that succeeds.
 bool WorkingFolderWhole();
 

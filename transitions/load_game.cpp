@@ -1,7 +1,7 @@
-// Loading a saved game: the record and the save script checked (the script run in its
-// sandbox), the record into the player, the slot's files into the working folder, the work
-// the save script asked for done, then the working folder rebuilt from the shipped maps and
-// the slot.
+// Loading a saved game: the record, the save script (tried in its sandbox) and the slot folder
+// checked at the door, the record into the player, the slot's files into the working folder,
+// the work the save script asked for done, then the working folder rebuilt from the shipped
+// maps and the slot.
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -18,6 +18,7 @@
 #include "scripting/engine.h"
 #include "scripting/sandbox.h"
 #include "transitions/save_folder.h"
+#include "transitions/slot_door.h"
 #include "transitions/transitions.h"
 
 namespace {
@@ -172,7 +173,7 @@ bool Checked(const std::string& failure) {
 
 bool EmptyWorkingFolder() { return Checked(ClearWorkingFolder()); }
 
-bool CopyFilesIn(const std::string& folder) { return Checked(CopyIntoWorkingFolder(folder)); }
+bool CopyFilesIn(const TAdmittedSlot& slot) { return Checked(WriteIntoWorkingFolder(slot.files)); }
 
 bool CopyMapsIn() { return Checked(CopyMapsIntoWorkingFolder()); }
 
@@ -195,15 +196,11 @@ int LoadGame(const std::string& savePath, const std::string& slotDir) {
     return 0;
   }
   TSaveScript script(*lua);
-  if (!script.Load(savePath + ".lua") || !Checked(CheckCopyIntoWorkingFolder(slotDir + "/")))
-    return 0;
-  const std::string tooMuch = SlotContentsFailure(slotDir + "/");
-  if (!tooMuch.empty()) {
-    WriteError("Could not load the slot folder " + slotDir + ": " + tooMuch);
-    return 0;
-  }
+  if (!script.Load(savePath + ".lua")) return 0;
+  const TAdmittedSlot slot = AdmitSlot(slotDir);
+  if (!Checked(slot.refusal)) return 0;
   ApplyRecord(record);
-  if (!EmptyWorkingFolder() || !CopyFilesIn(slotDir + "/")) return Abandon();
+  if (!EmptyWorkingFolder() || !CopyFilesIn(slot)) return Abandon();
   // The map in play is not written back on the way out: the working folder is rebuilt
   // below anyway, and under the saved map's name it would replace the slot's NPCs.
   const TMapPtr inPlay = currentMap;
@@ -211,7 +208,7 @@ int LoadGame(const std::string& savePath, const std::string& slotDir) {
   if (inPlay) inPlay->mapFile.clear();
   script.Run();
   if (inPlay) inPlay->mapFile = inPlayFile;
-  if (!EmptyWorkingFolder() || !CopyMapsIn() || !CopyFilesIn(slotDir + "/"))
+  if (!EmptyWorkingFolder() || !CopyMapsIn() || !CopyFilesIn(slot))
     return Abandon();
   return 1;
 }

@@ -94,7 +94,7 @@ bool CopyWorkingFolder(const std::string& dir) {
   for (const std::string& name : LoadDir(settings->tempDir, 1)) {
     const std::string from = settings->tempDir + name;
     if (FileType(from) == FILETYPE_DIR) continue;  // the working folder's files only
-    if (!CopyFile(from, dir + "/" + name, WorkingFileBound(name))) return false;
+    if (!CopyFile(from, dir + "/" + name)) return false;
   }
   return true;
 }
@@ -111,20 +111,15 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
   // A folder under the record's or the script's name could never be replaced by them.
   const std::string& saveDir = settings->saveDir;
   const std::string staging = StagingFolder(slot), committed = CommitFolder(slot);
-  // A working folder larger than a slot may be would make a slot that cannot be loaded.
-  std::string tooMuch;
   const bool staged = FileType(saveDir + record) != FILETYPE_DIR &&
                       FileType(saveDir + script) != FILETYPE_DIR && CreateDir(staging, 0) &&
                       WriteRecord(staging + "/" + record) &&
                       WriteScript(staging + "/" + script) && WriteMapStatus() &&
-                      (tooMuch = SlotContentsFailure(settings->tempDir)).empty() &&
                       CopyWorkingFolder(staging + "/" + StripDir(slotDir)) &&
                       SyncFileSystem(staging) && RenameFile(staging, committed);
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.
-    WriteError(tooMuch.empty() ? FileFailure()
-                               : "Could not save the working folder " + settings->tempDir +
-                                     ": " + tooMuch);
+    WriteError(FileFailure());
     DeleteDir(staging, 1);
     return 0;
   }

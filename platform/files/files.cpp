@@ -145,16 +145,25 @@ bool ReadDir(const std::string& path) {
   return true;
 }
 
-std::vector<std::string> LoadDir(const std::string& path, int skipDots) {
-  std::vector<std::string> names;
+bool ListDir(const std::string& path, std::vector<std::string>& names, int skipDots) {
+  names.clear();
   DIR* dir = OpenFolder(path, "list");
-  if (!dir) return names;
+  if (!dir) return false;
+  errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (skipDots == 1 && (name == "." || name == "..")) continue;
     names.push_back(name);
   }
+  const int error = errno;
   closedir(dir);
+  if (error != 0) Fail("list " + path, Reason(error));
+  return error == 0;
+}
+
+std::vector<std::string> LoadDir(const std::string& path, int skipDots) {
+  std::vector<std::string> names;
+  ListDir(path, names, skipDots);
   return names;
 }
 
@@ -358,34 +367,6 @@ void FileStep() {
   if (fileStepHook) fileStepHook();
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t maxBytes) {
-  const int fd = files::OpenForReading(path, maxBytes, "read");
-  if (fd < 0) return false;
-  struct stat st {};
-  fstat(fd, &st);
-  bytes.clear();
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    // A file that grows while it is read is still held to its bound.
-    if (static_cast<int64_t>(bytes.size()) + n > maxBytes) {
-      Refuse("read", path, "it holds more than " + std::to_string(maxBytes) + " bytes");
-      ok = false;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  close(fd);
-  return ok;
-}
-
 int LockFile(const std::string& path) {
   static std::map<std::string, int> held;
   if (held.count(path)) return 1;
@@ -402,36 +383,3 @@ int LockFile(const std::string& path) {
   held[path] = fd;  // open until the process ends
   return 1;
 }
-
-std::string AppFile() {
-  std::vector<char> buffer(4096);
-  ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return "";
-  return std::string(buffer.data(), static_cast<size_t>(n));
-}
-
-std::string ExtractDir(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
-std::string ExtractExt(const std::string& path) {
-  size_t dot = path.rfind('.');
-  size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return path.substr(dot + 1);
-}
-
-std::string StripDir(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string StripExt(const std::string& path) {
-  size_t dot = path.rfind('.');
-  size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-  return path.substr(0, dot);
-}
-
-std::string StripAll(const std::string& path) { return StripExt(StripDir(path)); }

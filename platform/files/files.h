@@ -35,6 +35,9 @@ bool ReadDir(const std::string& path);
 // Entry names without the folder, in the order the system lists them; "." and ".." left
 // out when skipDots is 1; empty when the folder cannot be read.
 std::vector<std::string> LoadDir(const std::string& path, int skipDots = 1);
+// The same, false when the folder cannot be listed whole (FileFailure says why): where an
+// unreadable folder must not pass for an empty one.
+bool ListDir(const std::string& path, std::vector<std::string>& names, int skipDots = 1);
 // A folder, or anything else that is there (below the user folder a link is FILETYPE_FILE
 // whatever it leads to, the linked folder aside), or nothing.
 int FileType(const std::string& path);
@@ -76,8 +79,9 @@ void SetFileStepHook(TFileStepHook hook);
 void FileStep();
 
 // Reads an ordinary file of at most maxBytes whole; false when it is none or cannot be read.
+// With `why`, nothing is said on standard error and `why` gets the reason.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
-                   int64_t maxBytes = ANY_SIZE);
+                   int64_t maxBytes = ANY_SIZE, std::string* why = nullptr);
 
 // Holds an exclusive lock on the file (made when missing) until the process ends, in any way:
 // the system releases it then. 1 when held (also when this process already holds it), 0 when

@@ -125,3 +125,42 @@ int32_t FloatToInt(double value) {
   if (value <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(value);
 }
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence of a character from U+00A0 up that starts at
+// text[at], or 0: a lone or broken byte, an overlong form, a surrogate, or a C1 control.
+size_t PrintableUtf8Length(const std::string& text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  size_t length = 0;
+  uint32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3F);
+  }
+  static const uint32_t kLeast[] = {0, 0, 0xA0, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+size_t PrintableLength(const std::string& text, size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return byte >= 32 && byte <= 126 ? 1 : 0;
+  return PrintableUtf8Length(text, at);
+}

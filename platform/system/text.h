@@ -29,3 +29,8 @@ std::string StringFromInt(int64_t value);
 std::string StringFromFloat(float value);
 // Converts a real to int32 truncating toward zero; NaN gives 0, out-of-range values saturate.
 int32_t FloatToInt(double value);
+
+// The length of the printable character that starts at text[at]: 1 for printable ASCII, 2
+// to 4 for a well-formed UTF-8 character from U+00A0 up; 0 for a control (C0, DEL, C1 raw or
+// as UTF-8) or a byte that is no part of well-formed UTF-8. What may reach a terminal as it is.
+size_t PrintableLength(const std::string& text, size_t at);

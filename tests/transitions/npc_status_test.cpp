@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "core/game.h"
 #include "core/tables.h"
@@ -103,15 +104,17 @@ TEST_F(NPCStatusTest, TheFileReplacesTheOldByARenameWithoutASync) {
 
 TEST_F(NPCStatusTest, PositionsAndNumbersOfEveryMagnitudeRoundTrip) {
   currentMap->LoadMap(settings->tempDir + "a.map");
-  // Positions come back as their whole part, also where they are written in exponent form;
-  // positions and speeds beyond the reach of 2^24 pixels come back at it.
-  constexpr float kReach = 16777216.0f;
+  // Positions come back as their whole part, also where they are written in exponent form,
+  // and speeds exactly: the working folder's status files are the game's own, read as they
+  // are, without a word.
   const struct {
     float position, back;
-  } positions[] = {{16777215.0f, 16777215.0f}, {-kReach, -kReach},  {123.456f, 123.0f},
-                   {-0.75f, 0.0f},             {0.00001f, 0.0f},    {1e9f, kReach},
-                   {-1e9f, -kReach},           {2147483647.0f, kReach},
-                   {-2147483648.0f, -kReach},  {3e38f, kReach},     {-7.5e12f, -kReach}};
+  } positions[] = {{16777215.0f, 16777215.0f}, {-16777216.0f, -16777216.0f},
+                   {20000000.0f, 20000000.0f}, {123.456f, 123.0f},
+                   {-0.75f, 0.0f},             {0.00001f, 0.0f},
+                   {1e9f, 1e9f},               {-1e9f, -1e9f},
+                   {2147483647.0f, 2147483648.0f}, {-2147483648.0f, -2147483648.0f},
+                   {3e38f, 3e38f},             {-7.5e12f, -7.5e12f}};
   for (const auto& p : positions) {
     SCOPED_TRACE(p.position);
     npcList.Clear();
@@ -123,16 +126,16 @@ TEST_F(NPCStatusTest, PositionsAndNumbersOfEveryMagnitudeRoundTrip) {
     npc->speedX = -p.position;
     ASSERT_EQ(SaveMapStatus(), 0);
     testing::internal::CaptureStderr();
-    const std::vector<TActorPtr> back = LoadMapNPCs(settings->tempDir + "a.map.npc");
+    const std::vector<TActorPtr> back = LoadNPCs(settings->tempDir + "a.map.npc");
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->X, p.back);
     EXPECT_EQ(back[0]->Y, -p.back);
     EXPECT_FALSE(std::signbit(back[0]->X) && back[0]->X == 0.0f);
-    EXPECT_EQ(back[0]->speedX, std::abs(p.position) > kReach ? -p.back : -p.position);
+    EXPECT_EQ(back[0]->speedX, -p.position);
     EXPECT_EQ(back[0]->life, INT32_MAX);
     EXPECT_EQ(back[0]->damage, INT32_MIN);
-    EXPECT_EQ(said.empty(), std::abs(p.position) <= kReach) << said;
+    EXPECT_EQ(said, "");
   }
   // Position fields written by hand read as before: "$" and "%" numbers, fractions cut.
   const struct {
@@ -145,7 +148,7 @@ TEST_F(NPCStatusTest, PositionsAndNumbersOfEveryMagnitudeRoundTrip) {
     SCOPED_TRACE(f.field);
     const std::string path = settings->tempDir + "hand.npc";
     WriteFileBytes(path, std::string("2,3,") + f.field + ",1,0,0,1,x,1,1,1,0,1,0,0,0,0");
-    const std::vector<TActorPtr> back = LoadMapNPCs(path);
+    const std::vector<TActorPtr> back = LoadNPCs(path);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->X, f.x);
   }
@@ -178,37 +181,29 @@ TEST_F(NPCStatusTest, EmptyListAndMapWithoutFile) {
   EXPECT_TRUE(LoadNPCs(settings->tempDir + "b.map.npc").empty());
 }
 
-// A status file from someone else's save brings no more NPCs than a map can hold, and none
-// beyond the reach that the world computes with.
-TEST_F(NPCStatusTest, AMapGetsAtMostAMapfulOfNPCsWithinReach) {
+// The game's own NPCs are never cut: a map of 300 NPCs placed by a script, left and entered
+// again, has all 300 back at their places.
+TEST_F(NPCStatusTest, EveryNPCOfAMapComesBack) {
   ShipMap("b.map", OpenMap(kBlueTile));
-  std::string file = "2,3,99999999999,-1e30,nan,inf,1,far,3,3,2,0,-inf,1,0,0,0\r\n";
-  for (int n = 2; n <= 300; ++n)
-    file += NPCStatusLine(*npcType[0]->CopyActor("n" + std::to_string(n), 10, 10)) + "\r\n";
-  WriteFileBytes(settings->tempDir + "b.map.npc", file);
-
+  ASSERT_EQ(RunLua("GoToMap('a.map', 7)"), 1);
+  ASSERT_EQ(RunLua("for n = 1, 300 do AddNPC(0, 'n' .. n, n * 7 % 600, n * 3 % 400) end "
+                   "AddNPC(0, 'far', 20000000, 40)"),
+            1);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(RunLua("GoToMap('b.map', 7)"), 1);
-  const std::string said = testing::internal::GetCapturedStderr();
-  ASSERT_EQ(npcList.Count(), 256u);
-  EXPECT_EQ(npcList.Last()->name, "n256");
-  const TActor& far = *npcList.First();
-  EXPECT_EQ(far.name, "far");
-  EXPECT_EQ(far.X, 16777216.0f);
-  EXPECT_EQ(far.Y, -16777216.0f);
-  EXPECT_EQ(far.speedX, 0.0f);
-  EXPECT_EQ(far.speedY, 16777216.0f);
-  EXPECT_EQ(far.walkSpeed, -16777216.0f);
-  const std::string path = settings->tempDir + "b.map.npc";
-  for (const std::string& line :
-       {path + ":1: X 9.99999980e+10 lies beyond 16777216 pixels; it is read as 16777216",
-        path + ":1: the walking speed -inf lies beyond 16777216 pixels; it is read as -16777216",
-        path + ":1: the speed across is not a number; it is read as 0",
-        path + ":257: more than 256 NPCs on one map; this line and those after it are left out"})
-    EXPECT_NE(said.find(line + "\n"), std::string::npos) << line << "\n" << said;
+  ASSERT_EQ(RunLua("GoToMap('b.map', 7) GoToMap('a.map', 7)"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(npcList.Count(), 301u);
+  std::map<std::string, std::pair<float, float>> at;
+  for (const TActorPtr& npc : npcList.ToVector()) at[npc->name] = {npc->X, npc->Y};
+  for (int n = 1; n <= 300; ++n) {
+    const auto expected = std::make_pair(static_cast<float>(n * 7 % 600),
+                                         static_cast<float>(n * 3 % 400));
+    EXPECT_EQ(at["n" + std::to_string(n)], expected) << n;
+  }
+  EXPECT_EQ(at["far"].first, 20000000.0f);
 }
 
-// The largest status file that may be read, of NPCs that each make every test the world makes
+// The largest status file that a slot may bring, of NPCs that each make every test the world makes
 // of an NPC on every tick (they walk into the player and run a movement trigger at every
 // pace): after a second of play, the exit question comes at once after a player's keys.
 TEST_F(NPCStatusTest, TheExitQuestionComesPromptlyWithTheLargestNPCFile) {
@@ -216,12 +211,12 @@ TEST_F(NPCStatusTest, TheExitQuestionComesPromptlyWithTheLargestNPCFile) {
   const std::string line =
       "2,3,300,200,3.00000000,3.00000000,1,crowd,3,3,2,8,1.00000000,1,0,0,0\r\n";
   std::string file;
-  while (file.size() + line.size() <= static_cast<size_t>(NPC_FILE_BYTES)) file += line;
+  for (size_t n = 0; n < SLOT_NPCS; ++n) file += line;
   WriteFileBytes(settings->tempDir + "b.map.npc", file);
   testing::internal::CaptureStderr();
   ASSERT_EQ(RunLua("GoToMap('b.map', 7)"), 1);
   testing::internal::GetCapturedStderr();
-  ASSERT_EQ(npcList.Count(), NPC_FILE_NPCS);
+  ASSERT_EQ(npcList.Count(), SLOT_NPCS);
 
   // A frame a tick, as on a machine that keeps pace with the world, so that what is counted
   // is the world's own cost and not a busy machine's. The frame loop's poll hands out the

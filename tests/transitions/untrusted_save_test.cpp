@@ -308,7 +308,7 @@ TEST_F(SavedGame, HostileNamesReachStandardErrorEscaped) {
        "Could not load the save script " + scriptFile + ": Save/0.HERO.sav.lua:1: unfinished "
        "string near '\"" + clipShown + "'\n"},
       {"a link in the slot", [&] { std::filesystem::create_symlink(home + "/outside.lua", link); },
-       Record(), 0, "Could not copy " + SlotFolder(0) + "/" + titleShown + ": it is a link\n"},
+       Record(), 0, "Could not read " + SlotFolder(0) + "/" + titleShown + ": it is a link\n"},
       // The map is missing: a text box says so, and the talk key closes it.
       {"the map travelled to",
        [&] {

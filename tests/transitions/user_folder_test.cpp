@@ -128,7 +128,7 @@ TEST_F(UserFolderSaves, ASaveFolderThatIsALinkIsFollowedAndNothingInsideIt) {
   EXPECT_EQ(Load(0, "HERO"), 0);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(HasLine(said, [&](const std::string& line) {
-    return line == "Could not copy " + settings->saveDir + "0/b.map: it is a link";
+    return line == "Could not read " + settings->saveDir + "0/b.map: it is a link";
   })) << said;
   EXPECT_EQ(player->gold, 99);
 }
@@ -189,7 +189,8 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
     const size_t own = quests == shipped.end() ? 0 : quests->second.size();
     slotBytes += static_cast<int64_t>(bytes.size() > own ? bytes.size() - own : 0);
   }
-  constexpr int64_t kFileBound = 4 << 20;  // a file of a slot may hold as much
+  constexpr int64_t kPadBytes = 4 << 20;
+  const std::string tooMuch = " bytes beyond the sizes of the quest's maps, more than 67108864";
   const struct {
     const char* name;
     std::function<void()> spoil;
@@ -201,18 +202,20 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
       {"a map that is a link to a device",
        [this] { Link("/dev/zero", SlotFolder(0) + "/b.map"); }, -1, "/b.map: it is a link", 0},
       {"a slot folder that is a link", [this] { Link(outside, SlotFolder(0)); }, -1,
-       SlotFolder(0) + "/: it is a link", 0},
-      {"a map too big for one", [this] {
+       SlotFolder(0) + ": it is a link", 0},
+      {"a map larger than a slot", [this] {
          const int fd = open((SlotFolder(0) + "/b.map").c_str(), O_WRONLY | O_TRUNC);
          EXPECT_EQ(ftruncate(fd, 64ll << 30), 0);
          close(fd);
-       }, -1, "/b.map: it holds 68719476736 bytes, more than 4194304", 0},
-      // Each file within its bound, but the slot more than any save.
-      {"sparse files that hold more than a slot", [this] { Pad(SlotFolder(0), 20, kFileBound); },
-       -1, ": its files hold " + std::to_string(slotBytes + 20 * kFileBound) +
-           " bytes, more than 67108864", 0},
+       }, -1, ": its files hold " + std::to_string(slotBytes + (64ll << 30) -
+                                                static_cast<int64_t>(shipped.at("b.map").size())) + tooMuch, 0},
+      // Each file small, but the slot more than any save.
+      {"sparse files that hold more than a slot", [this] { Pad(SlotFolder(0), 20, kPadBytes); },
+       -1, ": its files hold " + std::to_string(slotBytes + 20 * kPadBytes) + tooMuch, 0},
+      // big.map is no map of the quest's: with it, one entry more than the bound.
       {"more files than a slot", [this] { Pad(SlotFolder(0), 4096, 1); }, -1,
-       ": it holds " + std::to_string(slot.size() + 4096) + " entries, more than 4096", 0},
+       ": it holds 4097 entries beyond the quest's maps, their NPC files and the thumbnail, "
+       "more than 4096", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,21 +243,25 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
   }
 }
 
-// A working folder that a slot could not hold is not saved, so that no slot is saved that
-// cannot be loaded; the old slot stands.
-TEST_F(UserFolderSaves, AWorkingFolderMoreThanASlotHoldsIsNotSaved) {
-  ASSERT_EQ(Save(0, "FIRST"), 1);
-  const auto before = FolderBytes(settings->saveDir);
-  Pad(settings->tempDir, 20, 4 << 20);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Save(0, "SECOND"), 0);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(HasLine(said, [&](const std::string& line) {
-    return line.rfind("Could not save the working folder " + settings->tempDir + ": its files hold ",
-                      0) == 0 &&
-           EndsWith(line, " bytes, more than 67108864");
-  })) << said;
-  EXPECT_EQ(FolderBytes(settings->saveDir), before);
+// The game's own working folder is never cut: a quest of more maps than a slot may hold
+// other entries (each with its NPC status file) saves and loads whole.
+TEST_F(UserFolderSaves, AQuestOfThousandsOfMapsSavesAndLoads) {
+  const std::string map = ReadFileBytes(settings->mapDir + "a.map");
+  for (int n = 0; n < 2050; ++n) {
+    const std::string name = "m" + std::to_string(n) + ".map";
+    WriteFileBytes(settings->mapDir + name, map);
+    WriteFileBytes(settings->tempDir + name, map);
+    WriteFileBytes(settings->tempDir + name + ".npc",
+                   "2,3,40,40,0.00000000,0.00000000,1,m" + std::to_string(n) +
+                       ",3,3,2,0,1.00000000,1,0,0,0\r\n");
+  }
+  ASSERT_EQ(Save(0, "HERO"), 1);
+  const auto saved = FolderBytes(settings->tempDir);
+  ASSERT_GT(saved.size(), 4100u);
+  EXPECT_EQ(FolderBytes(SlotFolder(0)), saved);
+  fs::remove(settings->tempDir + "m7.map.npc");
+  ASSERT_EQ(Load(0, "HERO"), 1);
+  EXPECT_EQ(FolderBytes(settings->tempDir), saved);
 }
 
 // The quest's own files count for nothing against a slot's bounds: a quest that ships a map

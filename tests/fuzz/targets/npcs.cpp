@@ -1,20 +1,42 @@
 // NPC lines: "npc.dat" and the per-map NPC status files share the loader. The actors take
-// their frame counts and items from the demo quest's tile and item tables. The NPCs of the
-// lines as read (the quest table's reading, which holds nothing back) then live a few ticks
-// of the world around a player, on a map of the demo quest; the bounded reading of a map's
-// status file is run too.
+// their frame counts and items from the demo quest's tile and item tables. The input is read
+// twice: as the quest's table, which holds nothing back, and as the status file of a save
+// slot, let in through the slot's door into the working folder and read from there. The NPCs
+// of each reading then live a few ticks of the world around a player, on a map of the demo
+// quest.
 #include "core/globals.h"
 #include "core/tables.h"
+#include "core/working_folder.h"
 #include "fuzz/harness.h"
+#include "platform/files/files.h"
+#include "transitions/slot_door.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::LoadDemoTables();
-  const std::string path = fuzz::InputFile(data, size, "input.map.npc");
-  LoadMapNPCs(path);
-  for (const TActorPtr& npc : LoadNPCs(path)) npcList.AddLast(npc->CopyActor("", -1.0f, -1.0f));
+namespace {
+
+void Play(const std::vector<TActorPtr>& npcs) {
+  for (const TActorPtr& npc : npcs) npcList.AddLast(npc->CopyActor("", -1.0f, -1.0f));
   currentMap = fuzz::DemoMap();
   player = TPlayer::CreatePlayer(0, 0, 300.0f, 200.0f, 0.0f, 0.0f, 1, "Fuzz", 6, 6, 0, 6.0f, 1);
   fuzz::PlayWorld();
   player = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::LoadDemoTables();
+  Play(LoadNPCs(fuzz::InputFile(data, size, "input.map.npc")));
+
+  const std::string slot = settings->saveDir + "0";
+  CreateDir(slot);
+  const std::string name = "input.map.npc";
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (FILE* out = std::fopen((slot + "/" + name).c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+  const TAdmittedSlot admitted = AdmitSlot(slot);
+  if (admitted.refusal.empty() && WriteIntoWorkingFolder(admitted.files).empty())
+    Play(LoadNPCs(settings->tempDir + name));
   return 0;
 }

@@ -1,0 +1,44 @@
+// Reading a whole file at once, held to a bound while it is read.
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "platform/files/places.h"
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t maxBytes,
+                   std::string* why) {
+  const int fd = files::OpenForReading(path, maxBytes, why ? nullptr : "read", why);
+  if (fd < 0) return false;
+  struct stat st {};
+  fstat(fd, &st);
+  bytes.clear();
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t chunk[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      if (!ok && why) *why = files::Reason(errno);
+      break;
+    }
+    // A file that grows while it is read is still held to its bound.
+    if (static_cast<int64_t>(bytes.size()) + n > maxBytes) {
+      const std::string more = "it holds more than " + std::to_string(maxBytes) + " bytes";
+      if (why)
+        *why = more;
+      else
+        files::Refuse("read", path, more);
+      ok = false;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  close(fd);
+  return ok;
+}
