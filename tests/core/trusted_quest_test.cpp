@@ -89,16 +89,16 @@ TEST_F(TrustedQuest, StartsPlaysAndItsSavesLoad) {
   EXPECT_TRUE(OnMap("meadow.map"));
   EXPECT_EQ(ReadFileBytes(work + "notes.bin"), notes);
 
-  // The same lines as a map's NPC file in the working folder are refused for their size.
+  // The same lines as a map's NPC file in the working folder are the game's own and are read
+  // whole, without a word.
   WriteFileBytes(work + "garden.map.npc", keeper);
   testing::internal::CaptureStderr();
   RunLua("GoToMap('garden.map', 7)");
   const std::string said = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(OnMap("garden.map"));
-  EXPECT_TRUE(npcList.IsEmpty());
-  EXPECT_NE(said.find("Refused to read " + work + "garden.map.npc: it holds " +
-                      std::to_string(keeper.size()) + " bytes, more than 1048576\n"),
-            std::string::npos) << said;
+  ASSERT_EQ(npcList.Count(), 1u);
+  EXPECT_EQ(npcList.First()->name, "Keeper");
+  EXPECT_EQ(said, "");
 }
 
 }  // namespace

@@ -350,7 +350,7 @@ TEST_F(LoadDialog, ALoadThatStopsPartWayLeadsToTheTitle) {
       ASSERT_TRUE(Runs([=] { return DisplayLoadDialog(fromMenu); }, &result));
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(SlotFolder(1) + "/big.map"), std::string::npos) << said;
+    EXPECT_NE(said.find(settings->tempDir + "big.map"), std::string::npos) << said;
     EXPECT_NE(said.find("File too large"), std::string::npos) << said;
     EXPECT_EQ(lastMusic, 0);  // the script's work was not done
     const PixelBox cover = TextCover("Slot 2 - HERO could not be loaded.", 0, 0);
