@@ -322,4 +322,50 @@ TEST_F(DemoQuest, ANewGameBeginsClean) {
   }
 }
 
+// A slot from a stranger names a creature of the cave with terminal controls. Its name comes
+// in printable, so that when the wand calms it and the quest's script prints the name,
+// standard output holds no control byte.
+TEST_F(DemoQuest, AStrangersNPCNameReachesStandardOutputPrintable) {
+  NewGame();
+  ASSERT_EQ(RunLua("GoToMap('cave.map', 7) GiveItem(3) SetPrimary(3)"), 1);
+  ASSERT_TRUE(OnMap("cave.map"));
+  // A place with room for the wand's spark to the right of the hero.
+  const TImagePtr sprite = TileImage(player->tileID);
+  const auto open = [&](float x, float y) {
+    for (float dx = 0; dx <= 96; dx += 8)
+      if (CheckWalkability(x + dx, y, ImageWidth(sprite), ImageHeight(sprite), *currentMap,
+                           player->footprintID) == 0)
+        return false;
+    return true;
+  };
+  float x = -1, y = -1;
+  for (int row = 1; row < 12 && x < 0; ++row)
+    for (int column = 1; column < 14 && x < 0; ++column)
+      if (open(column * 32.0f, row * 32.0f)) x = column * 32.0f, y = row * 32.0f;
+  ASSERT_GE(x, 0) << "no open row in the cave";
+  player->X = x;
+  player->Y = y;
+  player->facing = 3;
+  ASSERT_EQ(SaveGame(SaveRecordPath(0, "CAVE"), SlotFolder(0)), 1);
+  const std::string hostile = "\x1B]0;owned\x07\x1B[2J\x9B\xC2\x9B";
+  testsupport::WriteFileBytes(SlotFolder(0) + "/cave.map.npc",
+                 "13,1," + std::to_string(static_cast<int>(x) + 64) + "," +
+                     std::to_string(static_cast<int>(y)) + ",0,0,1," + hostile +
+                     ",2,2,2,0,1.0,1,0,0,0\r\n");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(LoadGame(SaveRecordPath(0, "CAVE"), SlotFolder(0)), 1);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(npcList.Count(), 1u);
+
+  testing::internal::CaptureStdout();
+  PostEvent(EVENT_KEYDOWN, settings->kPrimary);
+  PostEvent(EVENT_KEYUP, settings->kPrimary);
+  for (int i = 0; i < 60 && npcList.First()->attitude != -1; ++i) Pass();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(npcList.First()->attitude, -1) << "the spark missed";
+  EXPECT_NE(out.find("E2E calmed "), std::string::npos) << out;
+  for (const char control : {'\x1B', '\x07', '\x9B'})
+    EXPECT_EQ(out.find(control), std::string::npos) << testing::PrintToString(out);
+}
+
 }  // namespace
