@@ -5,6 +5,7 @@
 #include "core/tables.h"
 #include "core/working_folder.h"
 #include "scripting/engine.h"
+#include "transitions/transitions.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int StartGame() {
   // The held directions belonged to the old player's speed.
   ReleaseHeldKeys();
   player = NewPlayer();
+  ForgetTripsUnderWay();
   RunQuestScript(settings->triggerDir + "startup" + ".lua");
   return 0;
 }

@@ -206,6 +206,7 @@ int LoadGame(const std::string& savePath, const std::string& slotDir) {
   const TMapPtr inPlay = currentMap;
   const std::string inPlayFile = inPlay ? inPlay->mapFile : "";
   if (inPlay) inPlay->mapFile.clear();
+  ForgetTripsUnderWay();
   script.Run();
   if (inPlay) inPlay->mapFile = inPlayFile;
   if (!EmptyWorkingFolder() || !CopyMapsIn() || !CopyFilesIn(slot))

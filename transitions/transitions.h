@@ -13,8 +13,12 @@ int TransitionMap(TMapPtr& current, TMapPtr& next, int type);
 // trigger, saves the map left, plays the transition, runs the entry trigger and adds the NPCs
 // saved for the map entered. Trips nested in its triggers are done once: the map passed
 // through keeps its NPCs, and the map in play gets its saved NPCs and its entry trigger once
-// per arrival. Always 0.
+// per arrival. Trips nest in triggers to a fixed depth: one asked for beyond it does nothing
+// but say so on standard error. Always 0.
 int TravelToMap(const std::string& path, int transition);
+// A new or loaded game begins, perhaps inside a trigger of the game before: the trips of
+// that game still under way no longer count toward how deep the new game's trips nest.
+void ForgetTripsUnderWay();
 
 // Writes the current map to its working copy and the NPC list to its status file (the
 // copy's path + ".npc"); nothing for a map without a file. Always 0.

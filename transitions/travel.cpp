@@ -1,6 +1,6 @@
 // The steps of a trip to another map, and what keeps trips nested in its triggers sound: an
 // exit or entry trigger, or a touch trigger where the transition places the player, may
-// travel on from inside a trip.
+// travel on from inside a trip, up to a fixed depth.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "core/user_files.h"
+#include "platform/system/app.h"
 #include "scripting/commands.h"
 #include "transitions/transitions.h"
 
@@ -42,9 +43,81 @@ void RunExitTrigger() {
   RunTrigger(currentMap->mapExitTrigger);
 }
 
+// How many trips may be under way at once, each nested in a trigger of the one before. A
+// quest sends the player on from an entry trigger once or twice; two maps whose triggers send
+// the player to each other would otherwise go back and forth, a transition at a time, until
+// Lua's own nesting limit stops them some 200 trips later.
+constexpr size_t kMostTripsUnderWay = 8;
+
+// The part of a trip that is running its triggers.
+enum class TPart { Exit, Arrival, Entry };
+
+struct TTripUnderWay {
+  std::string from, to;  // working copies; `from` is "" on the blank map before the first
+  TPart part;
+};
+
+// The trips of the game in play that are under way, outermost first. A new or loaded game
+// begins inside the triggers of the old one with a chain of its own; `game` tells the old
+// game's trips, still to finish, that the chain is no longer theirs.
+std::vector<TTripUnderWay> chain;
+unsigned game = 0;
+
+// A trip's place in the chain while it is under way.
+class TChainLink {
+public:
+  TChainLink(const std::string& from, const std::string& to) : game_(game), at_(chain.size()) {
+    chain.push_back({from, to, TPart::Exit});
+  }
+  ~TChainLink() {
+    if (game_ == game) chain.pop_back();
+  }
+  TChainLink(const TChainLink&) = delete;
+  TChainLink& operator=(const TChainLink&) = delete;
+  void Running(TPart part) {
+    if (game_ == game) chain[at_].part = part;
+  }
+
+private:
+  unsigned game_;
+  size_t at_;
+};
+
+// A map as scripts name it: its working copy's path without the working folder.
+std::string MapName(const std::string& path) {
+  const std::string& temp = settings->tempDir;
+  return path.compare(0, temp.size(), temp) == 0 ? path.substr(temp.size()) : path;
+}
+
+// Whose trigger asked for a trip from inside this one.
+std::string Asker(const TTripUnderWay& trip) {
+  if (trip.part == TPart::Exit) return "the exit trigger of " + MapName(trip.from);
+  if (trip.part == TPart::Arrival) return "a trigger on the arrival at " + MapName(trip.to);
+  return "the entry trigger of " + MapName(trip.to);
+}
+
+// True, after a line on standard error, when a trip to `path` would nest too deep.
+bool TooDeep(const std::string& path) {
+  if (chain.size() < kMostTripsUnderWay) return false;
+  const TTripUnderWay& first = chain.front();
+  const std::string from = first.from.empty() ? "" : " from " + MapName(first.from);
+  WriteError("Did not go to " + MapName(path) + ": " + Asker(chain.back()) +
+             " asked from inside " + std::to_string(kMostTripsUnderWay) +
+             " nested trips, the most there may be; the first went" + from + " to " +
+             MapName(first.to));
+  return true;
+}
+
 }  // namespace
 
+void ForgetTripsUnderWay() {
+  chain.clear();
+  ++game;
+}
+
 int TravelToMap(const std::string& path, int transition) {
+  if (TooDeep(path)) return 0;
+  TChainLink link(currentMap->mapFile, path);
   // A map left while it is still arriving keeps its saved NPCs: they are in the list before
   // its exit trigger runs and the list is written.
   ReadSavedNPCs();
@@ -55,8 +128,10 @@ int TravelToMap(const std::string& path, int transition) {
   if (!currentMap->mapFile.empty()) SaveMapStatus();
   const unsigned trip = ++tripsBegun;
   savedNPCsPending = true;
+  link.Running(TPart::Arrival);
   TransitionMap(currentMap, nextMap, transition);
   if (tripsBegun != trip) return 0;
+  link.Running(TPart::Entry);
   RunTrigger(currentMap->mapEntryTrigger);
   // The entry trigger may have travelled on: then the NPCs are already those of the map in
   // play, read by the trip nested in it.

@@ -4,8 +4,10 @@
 
 #include "core/tables.h"
 #include "platform/files/files.h"
+#include "screens/save_slots.h"
 #include "support/files.h"
 #include "support/lua_run.h"
+#include "support/pixels.h"
 #include "transitions/transit_world.h"
 #include "transitions/transitions.h"
 
@@ -124,13 +126,20 @@ TEST_F(TravelTest, AMissingMapIsACopyOfTheMapReadLast) {
 // "b2") and c ("c1"), c with the entry trigger that adds "fromEntry"; the game is on a.
 class NestedTravelTest : public TravelTest {
 protected:
-  // Ships the three maps, b and a with these triggers, and starts on a.
-  void Start(int bEntry, int aExit, const TObject& bTouch = {}) {
+  struct Triggers {
+    int aExit = 0, bEntry = 0;
+    TObject bTouch = {};  // where a scroll from the right (1) places the player
+    int cEntry = 2;
+    TObject cTouch = {};  // where a scroll from the left (2) places the player
+  };
+  // Ships the three maps with these triggers, and starts on a.
+  void Start(const Triggers& t) {
     TMapPtr a = OpenMap(kGreenTile), b = OpenMap(kBlueTile), c = OpenMap(kGreenTile);
-    a->mapExitTrigger = aExit;
-    b->mapEntryTrigger = bEntry;
-    b->mapObject[1][6] = bTouch;  // where a scroll from the right places the player
-    c->mapEntryTrigger = 2;
+    a->mapExitTrigger = t.aExit;
+    b->mapEntryTrigger = t.bEntry;
+    b->mapObject[1][6] = t.bTouch;
+    c->mapEntryTrigger = t.cEntry;
+    c->mapObject[18][6] = t.cTouch;
     ShipMap("a.map", a);
     ShipMap("b.map", b);
     ShipMap("c.map", c);
@@ -139,6 +148,15 @@ protected:
     SaveNPCs("c.map", {"c1"});
     ASSERT_EQ(RunLua("GoToMap('a.map', 7) log = ''"), 1);
     ASSERT_EQ(NPCNames(), (std::vector<std::string>{"a1"}));
+  }
+  // A touch cell with that trigger.
+  static TObject Touch(int trigger) {
+    TObject cell;
+    cell.tileID = 4;
+    cell.walkability = 1;
+    cell.interaction = 1;
+    cell.trigger = trigger;
+    return cell;
   }
   static void SaveNPCs(const std::string& map, const std::vector<std::string>& names) {
     std::string lines;
@@ -153,7 +171,7 @@ protected:
 };
 
 TEST_F(NestedTravelTest, AnEntryTriggerThatTravelsOn) {
-  Start(4, 0);  // b's entry trigger adds "fromOnward" and goes on to c
+  Start({.bEntry = 4});  // b's entry trigger adds "fromOnward" and goes on to c
   ASSERT_EQ(RunLua("GoToMap('b.map', 7)"), 1);
   EXPECT_EQ(LuaGlobal("log"), "onward;entry;");
   EXPECT_EQ(currentMap->mapFile, settings->tempDir + "c.map");
@@ -164,12 +182,7 @@ TEST_F(NestedTravelTest, AnEntryTriggerThatTravelsOn) {
 }
 
 TEST_F(NestedTravelTest, ATouchTriggerWhereTheScrollPlacesThePlayer) {
-  TObject away;
-  away.tileID = 4;
-  away.walkability = 1;
-  away.interaction = 1;
-  away.trigger = 5;  // on to c
-  Start(0, 0, away);
+  Start({.bTouch = Touch(5)});  // away.lua: on to c
   ASSERT_EQ(RunLua("GoToMap('b.map', 1)"), 1);
   EXPECT_EQ(LuaGlobal("log"), "away;entry;");
   EXPECT_EQ(player->X, 33.0f);
@@ -181,7 +194,7 @@ TEST_F(NestedTravelTest, ATouchTriggerWhereTheScrollPlacesThePlayer) {
 }
 
 TEST_F(NestedTravelTest, AnExitTriggerThatTravelsWithoutClearingItself) {
-  Start(2, 6);  // a's exit trigger adds "fromLeave" and goes to b itself
+  Start({.aExit = 6, .bEntry = 2});  // a's exit trigger adds "fromLeave" and goes to b itself
   ASSERT_EQ(RunLua("GoToMap('c.map', 7)"), 1);
   // One trip, the exit trigger's: it ran once, and b was entered once.
   EXPECT_EQ(LuaGlobal("log"), "leave;entry;");
@@ -195,6 +208,115 @@ TEST_F(NestedTravelTest, AnExitTriggerThatTravelsWithoutClearingItself) {
   ASSERT_EQ(RunLua("GoToMap('a.map', 7) log = '' GoToMap('c.map', 7)"), 1);
   EXPECT_EQ(LuaGlobal("log"), "leave;entry;");
 }
+
+// b and c send the player to each other (bounce_to_c.lua and bounce_to_b.lua go by the
+// transitions `toCBy` and `toBBy`, count the arrivals, and the player fails on the arrival
+// `failAt`).
+constexpr int kToC = 10, kToB = 9;
+constexpr int kMostNestedTrips = 8;
+
+struct BounceCase {
+  const char* name;
+  bool fromTouchCells;  // else from the entry triggers
+  const char* stopped;  // on standard error
+};
+void PrintTo(const BounceCase& c, std::ostream* out) { *out << c.name; }
+
+class BounceTest : public NestedTravelTest, public ::testing::WithParamInterface<BounceCase> {
+protected:
+  void StartBouncing() {
+    if (GetParam().fromTouchCells) {
+      // Each map's cell to the other lies where the scroll from the other places the player.
+      Start({.bTouch = Touch(kToC), .cEntry = 0, .cTouch = Touch(kToB)});
+      RunLua("toBBy = 1 toCBy = 2");
+    } else {
+      Start({.bEntry = kToC, .cEntry = kToB});
+    }
+  }
+  static std::string GoToB() { return "GoToMap('b.map', toBBy or 7)"; }
+};
+
+TEST_P(BounceTest, StopsAtTheMostNestedTrips) {
+  StartBouncing();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunLua(GoToB()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().stopped);
+  EXPECT_EQ(LuaNumber("arrivals"), kMostNestedTrips);
+  // The last arrival, on c, is whole; b was left with its NPCs each time.
+  EXPECT_EQ(currentMap->mapFile, settings->tempDir + "c.map");
+  EXPECT_EQ(NPCNames(), (NameList{"c1"}));
+  EXPECT_EQ(Saved("b.map"), (NameList{"b1", "b2"}));
+
+  // The chain is over: the next trip goes, and begins a chain of its own.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunLua("arrivals = 0 GoToMap('a.map', 7) " + GoToB()), 1);
+  EXPECT_EQ(LuaNumber("arrivals"), kMostNestedTrips);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, BounceTest,
+    ::testing::Values(
+        BounceCase{"EntryTriggers", false,
+                   "Did not go to b.map: the entry trigger of c.map asked from inside 8 nested "
+                   "trips, the most there may be; the first went from a.map to b.map\n"},
+        BounceCase{"TouchCellsWhereThePlayerArrives", true,
+                   "Did not go to b.map: a trigger on the arrival at c.map asked from inside 8 "
+                   "nested trips, the most there may be; the first went from a.map to b.map\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The player fails on the last arrival of the chain, inside 8 trips, and a new game begins
+// there: started over, or loaded from a game saved on a. Its first trip goes.
+enum class Begin { StartOver, LoadGame };
+const char* Name(Begin begin) { return begin == Begin::StartOver ? "StartOver" : "LoadGame"; }
+void PrintTo(Begin begin, std::ostream* out) { *out << Name(begin); }
+constexpr uint32_t kLoadedText = 0x00FFFF;  // the colour of "Loaded Slot ..."
+
+class NewGameInsideTheChainTest : public NestedTravelTest,
+                                  public ::testing::WithParamInterface<Begin> {};
+
+TEST_P(NewGameInsideTheChainTest, MakesItsFirstTrip) {
+  const bool load = GetParam() == Begin::LoadGame;
+  Start({.bEntry = kToC, .cEntry = kToB});
+  if (load) {
+    ASSERT_EQ(SaveGame(SaveRecordPath(0, "HERO"), SlotFolder(0)), 1);
+  }
+  RunLua("failAt = " + std::to_string(kMostNestedTrips));
+  const int enter = settings->kEnter, ret = 13;
+  // Starting over: the second answer. Loading: the first answer, the first slot, and the
+  // box that says it was loaded, after the loaded game's trip.
+  std::deque<TEvent> keys;
+  const std::vector<int> codes =
+      load ? std::vector<int>{enter, ret, enter} : std::vector<int>{settings->kDown, enter};
+  for (int code : codes) keys.push_back(Key(EVENT_KEYDOWN, code));
+  bool failed = false;
+  Script(keys, [&] {
+    // The question comes once the failure's red flash is over, which resets the clock.
+    if (!failed && LuaNumber("arrivals") == kMostNestedTrips) {
+      failed = true;
+      FixedRateLogic->LastTime = -1;
+    }
+    if (!failed || FixedRateLogic->LastTime == -1) return false;
+    return !load || script.size() > 1 || testsupport::FindColour(kLoadedText).x0 >= 0;
+  });
+  // A screen left waiting gets talk keys, so that the test ends.
+  long passes = 0;
+  onPass = [&] {
+    if (++passes > 5000) PostEvent(Key(EVENT_KEYDOWN, enter));
+  };
+
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunLua("GoToMap('b.map', 7)"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_LT(passes, 5000) << "a screen waited for a key it should not have opened";
+  EXPECT_TRUE(script.empty());
+  EXPECT_EQ(LuaGlobal("log"), load ? "" : "startup;");
+  EXPECT_EQ(currentMap->mapFile, settings->tempDir + "a.map");
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, NewGameInsideTheChainTest,
+                         ::testing::Values(Begin::StartOver, Begin::LoadGame),
+                         [](const auto& info) { return std::string(Name(info.param)); });
 
 // The failure question, answered with keys once the red flash is over; the title menu
 // starts a new game on the talk key, and with no saved game the load dialog loads nothing.
