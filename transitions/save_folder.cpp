@@ -2,11 +2,12 @@
 //
 // A slot is three entries side by side (record, save script, slot folder), which no single
 // rename can replace. A save therefore writes the new three into a staging folder, moves the
-// slot's old entries into it (so every step that the old entries could refuse is taken while
-// it can still be undone), syncs, and renames that folder to its commit name: before that
-// rename the old slot stands, after it the new one does. Completing moves the new entries
-// into place and only then removes the old ones. A step of completing that fails anyway
-// takes the commit back, and the old entries go back where they were. Every step can be run
+// slot's old entries into it too (so a step that the old entries could refuse, a read-only
+// slot folder say, is taken while it can still be undone), syncs, and renames that folder to
+// its commit name. A save cut short before that rename is undone: the old entries go back.
+// One cut short after it is completed: the new entries move into place, and only then do the
+// old ones go. A step of completing that fails anyway takes the commit back (the commit
+// folder becomes the staging folder again), which undoes the save. Every step can be run
 // again, so a save cut short is completed or undone by whoever comes next.
 #include "transitions/save_folder.h"
 
