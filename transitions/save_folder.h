@@ -9,13 +9,23 @@ constexpr int SAVE_SLOTS = 3;
 bool ParseSaveRecordName(const std::string& entry, int& slot, std::string& name);
 
 // A save stages the slot's new entries in a folder of the save folder (StagingFolder),
-// makes them durable, and commits them by renaming that folder (CommitFolder).
+// and CommitSlot puts them in the slot's place through its commit folder (CommitFolder).
 std::string StagingFolder(int slot);
 std::string CommitFolder(int slot);
 
-// Ends an interrupted save of the slot: one that never reached its commit leaves nothing
-// behind, a committed one is moved into place (the slot's other records and scripts and
-// its old folder go). False when a step failed; the commit then stays for the next try.
-bool FinishSlotCommit(int slot);
-// The same for every slot: run at start-up and before the slots are listed.
+// Puts the save staged in StagingFolder(slot) in the slot's place: the slot's old record,
+// script and folder are set aside into the staging folder, everything is synced, and the
+// staging folder is renamed to CommitFolder(slot), the point after which the new save stands.
+// "" when the new save is in place; else why not, and the slot holds its old save, byte for
+// byte, with nothing of the new one left (unless even putting the old one back failed: the
+// result then says so, and the next FinishSlotCommit completes or undoes what is left).
+std::string CommitSlot(int slot);
+
+// Ends an interrupted save of the slot: one that never reached its commit is undone, a
+// committed one is completed, or undone when a step of completing it fails. "" when the slot
+// is left holding a whole save, old or new, and nothing else; else why something is left,
+// for the next try.
+std::string FinishSlotCommit(int slot);
+// The same for every slot, saying on standard error why a slot could not be ended: run at
+// start-up and before the slots are listed.
 void RecoverSaves();

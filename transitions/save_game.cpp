@@ -2,8 +2,8 @@
 //
 // The three are written into a staging folder and replace the slot's through one commit
 // (save_folder.h), so a save that fails or is cut short half-way leaves the previous one.
-// Everything is written first and synced at once, with one sync of the file system: one
-// sync per file would cost a save of many maps most of its time.
+// Everything is written first and synced at once (CommitSlot), with one sync of the file
+// system: one sync per file would cost a save of many maps most of its time.
 #include <cstdio>
 #include <string>
 
@@ -106,23 +106,35 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
   int slot = -1;
   std::string name;
   if (!player || !ParseSaveRecordName(record, slot, name) ||
-      StripDir(slotDir) != StringFromInt(slot) || !FinishSlotCommit(slot))
+      StripDir(slotDir) != StringFromInt(slot))
     return 0;
+  // A save of the slot cut short before is completed or undone first.
+  const std::string pending = FinishSlotCommit(slot);
+  if (!pending.empty()) {
+    WriteError(pending);
+    return 0;
+  }
   // A folder under the record's or the script's name could never be replaced by them.
   const std::string& saveDir = settings->saveDir;
-  const std::string staging = StagingFolder(slot), committed = CommitFolder(slot);
-  const bool staged = FileType(saveDir + record) != FILETYPE_DIR &&
-                      FileType(saveDir + script) != FILETYPE_DIR && CreateDir(staging, 0) &&
-                      WriteRecord(staging + "/" + record) &&
+  for (const std::string& own : {record, script}) {
+    if (FileType(saveDir + own) == FILETYPE_DIR) {
+      WriteError("Could not save " + saveDir + own + ": a folder stands under its name");
+      return 0;
+    }
+  }
+  const std::string staging = StagingFolder(slot);
+  const bool staged = CreateDir(staging, 0) && WriteRecord(staging + "/" + record) &&
                       WriteScript(staging + "/" + script) && WriteMapStatus() &&
-                      CopyWorkingFolder(staging + "/" + StripDir(slotDir)) &&
-                      SyncFileSystem(staging) && RenameFile(staging, committed);
+                      CopyWorkingFolder(staging + "/" + StripDir(slotDir));
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.
     WriteError(FileFailure());
     DeleteDir(staging, 1);
     return 0;
   }
-  SyncPath(saveDir);
-  return FinishSlotCommit(slot) ? 1 : 0;
+  // The old save stands unless the new one is whole in its place.
+  const std::string failure = CommitSlot(slot);
+  if (failure.empty()) return 1;
+  WriteError(failure);
+  return 0;
 }

@@ -3,6 +3,8 @@
 // saw that save, runs the start-up recovery and finds the save folder byte for byte as the
 // old save or the new one left it (so the slot is whole and nothing is left over), lists the
 // slot accordingly and saves again. Both saves are shown to load in a fresh process first.
+// A save that fails after its commit, and is taken back, is killed before each of its steps
+// in the same way: it leaves the old save.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -43,6 +45,21 @@ void StopAtStep() {
 }
 int stepsTaken = 0;
 void CountStep() { ++stepsTaken; }
+// In a saving child whose save is to fail after its commit: a folder put in the way of the
+// new record once the commit folder stands.
+std::string blockAt;
+void Block() {
+  if (std::filesystem::exists(CommitFolder(1)) && !std::filesystem::exists(blockAt))
+    std::filesystem::create_directories(blockAt + "/in the way");
+}
+void BlockThenCount() {
+  Block();
+  CountStep();
+}
+void BlockThenStop() {
+  Block();
+  StopAtStep();
+}
 
 void Say(int fd, const std::string& text) {
   for (size_t done = 0; done < text.size();) {
@@ -190,9 +207,16 @@ protected:
   }
 
   // Runs in a fresh child: what start-up and the dialogs would find, and with `load` what
-  // loading the slot gives. "old" or "new", or what is wrong.
-  std::string Verdict(bool load) {
+  // loading the slot gives. "old" or "new", or what is wrong. With `blocked`, the folder in
+  // the way of the new record is still there at the next start, and gone at the one after.
+  std::string Verdict(bool load, bool blocked) {
     const Scenario& s = GetParam();
+    if (blocked) {
+      if (!std::filesystem::exists(Blocker()))
+        std::filesystem::create_directories(Blocker() + "/in the way");
+      RecoverSaves();
+      if (std::filesystem::is_directory(Blocker())) std::filesystem::remove_all(Blocker());
+    }
     RecoverSaves();  // what the next start does first
     const Snapshot now = FolderBytes(settings->saveDir);
     const bool isNew = now == newSave;
@@ -228,8 +252,8 @@ protected:
     return isNew ? "new" : "old";
   }
 
-  std::string CheckInFreshProcess(bool load = false) {
-    Child checker([this, load](int out) { Say(out, Verdict(load)); });
+  std::string CheckInFreshProcess(bool load = false, bool blocked = false) {
+    Child checker([this, load, blocked](int out) { Say(out, Verdict(load, blocked)); });
     if (!checker.Started()) return "no checking process";
     const std::string verdict = checker.Output();
     const int status = checker.Wait();
@@ -238,6 +262,7 @@ protected:
   }
 
   void Save() { SaveGame(SaveRecordPath(1, GetParam().newName), SlotFolder(1)); }
+  std::string Blocker() const { return SaveRecordPath(1, GetParam().newName); }
 
   Snapshot oldSave, newSave, working;
 };
@@ -317,6 +342,41 @@ TEST_P(SaveKillTest, TheSlotIsWholeAfterAKillAtAnyMoment) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("%d steps, %d random kills (save %ld us): %d old, %d new, %.1f s\n", steps,
               kRandomKills, micros, outcomes["old"], outcomes["new"], seconds);
+}
+
+// A save whose record cannot be moved into place after its commit takes the commit back;
+// killed before any of its steps, including those of taking it back, it leaves the old save.
+TEST_P(SaveKillTest, ASaveThatFailsAfterItsCommitLeavesTheOldSaveAfterAKillAtAnyStep) {
+  StartFrom();
+  int steps = 0;
+  {
+    Child saver([this](int out) {
+      blockAt = Blocker();
+      SetFileStepHook(BlockThenCount);
+      Save();
+      Say(out, std::to_string(stepsTaken));
+    });
+    ASSERT_TRUE(saver.Started());
+    std::istringstream(saver.Output()) >> steps;
+    saver.Wait();
+  }
+  ASSERT_GT(steps, 10);
+  ASSERT_TRUE(std::filesystem::exists(Blocker() + "/in the way"));  // the save met it
+  std::filesystem::remove_all(Blocker());
+  EXPECT_EQ(CheckInFreshProcess(true), "old");
+  for (int k = 0; k <= steps; ++k) {
+    SCOPED_TRACE("killed before step " + std::to_string(k + 1) + " of " + std::to_string(steps));
+    StartFrom();
+    Child saver([this, k](int) {
+      blockAt = Blocker();
+      stepsAllowed = k;
+      SetFileStepHook(BlockThenStop);
+      Save();
+    });
+    ASSERT_TRUE(saver.Started());
+    saver.Wait();
+    EXPECT_EQ(CheckInFreshProcess(false, true), "old");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
