@@ -76,6 +76,13 @@ int LoadConfig(const std::string& path) {
 
 int SaveConfig(const std::string& path) {
   const TConfig& c = *settings;
+  // A file the user may not write (made read-only, say) is kept as it is: the rename below
+  // would replace it all the same. The settings in force hold for this session.
+  const std::string readOnly = WriteFailure(path);
+  if (!readOnly.empty()) {
+    WriteError("Could not save the settings in " + path + ": " + readOnly);
+    return 0;
+  }
   // Written beside the file and put in its place: never a short "config.dat".
   const std::string temporary = path + ".new";
   TStreamPtr out = WriteStream(temporary);
