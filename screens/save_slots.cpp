@@ -30,9 +30,7 @@ TImagePtr SlotThumbnail(int slot) {
       return nullptr;
     }
   }
-  const int64_t size = FileSize(path);
-  if (size < 0 || size > THUMBNAIL_BYTES) return nullptr;
-  const std::string why = ReadFailure(path, THUMBNAIL_BYTES);
+  const std::string why = ReadDenied(path, THUMBNAIL_BYTES);
   if (!why.empty()) WriteError("Could not read the thumbnail " + path + ": " + why);
   return nullptr;
 }

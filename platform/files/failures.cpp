@@ -1,5 +1,5 @@
-// Why a folder cannot be listed, why a file cannot be written, and why a folder stays full:
-// the reasons that the game gives beside what it could not do.
+// Why a file cannot be read or written, why a folder cannot be listed, and why a folder stays
+// full: the reasons that the game gives beside what it could not do.
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +34,12 @@ std::string Removed(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ReadDenied(const std::string& path, int64_t maxBytes) {
+  const int64_t size = FileSize(path);
+  if (size < 0 || size > maxBytes) return "";
+  return ReadFailure(path, maxBytes);
+}
 
 std::string ListFailure(const std::string& path) {
   TPlace place(path, nullptr);

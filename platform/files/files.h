@@ -47,6 +47,10 @@ int64_t FileSize(const std::string& path);
 // directory", "Is a directory", "Permission denied") or as a refusal says it ("it is a
 // link", "it is not an ordinary file", "it holds N bytes, more than M"); empty when it can.
 std::string ReadFailure(const std::string& path, int64_t maxBytes = ANY_SIZE);
+// Why the system will not let the ordinary file of at most maxBytes at the path be read
+// ("Permission denied"); empty when it can be read, when no such file is there, and when it
+// is refused for what it is (a link, no ordinary file, too large), which a read says itself.
+std::string ReadDenied(const std::string& path, int64_t maxBytes = ANY_SIZE);
 // Why the folder cannot be listed or its entries reached, in the system's words ("No such
 // file or directory", "Permission denied", "Not a directory") or as a refusal says it ("it
 // is a link"); empty when it can. Nothing is said.
