@@ -52,7 +52,11 @@ int LoadConfig(const std::string& path) {
   TStreamPtr in = FileType(path) == FILETYPE_DIR ? nullptr : ReadStream(path, CONFIG_FILE_BYTES);
   if (!in) {
     // Only a missing file is written with the current settings; one that exists but cannot
-    // be read is left alone rather than replaced by the defaults.
+    // be read is left alone rather than replaced by the defaults, and said.
+    const std::string denied = ReadDenied(path, CONFIG_FILE_BYTES);
+    if (!denied.empty())
+      WriteError("Could not read the settings in " + path + ": " + denied +
+                 "; the defaults are in force");
     if (FileType(path) == FILETYPE_NONE) SaveConfig(path);
   } else {
     c.fullScreen = static_cast<uint8_t>(ReadByte(in));

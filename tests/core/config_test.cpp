@@ -230,6 +230,27 @@ TEST_F(Config, AFullDiskKeepsTheOldSettingsWhole) {
   }
 }
 
+// A file the user may not read leaves the defaults in force, says so, and stays as it is.
+TEST_F(Config, AFileTheUserMayNotReadIsSaidAndKept) {
+  fs::create_directories(userDir);
+  const Bytes mine = ConfigBytes({0, 0, 0, 0, 0}, fixedFolders, kDefaultKeys);
+  WriteAll(ConfigPath(), mine);
+  const testsupport::TemporaryMode unreadable(ConfigPath(), fs::perms::none);
+  std::string said;
+  {
+    const testsupport::FileModesInForce modes;
+    if (!modes.InForce()) GTEST_SKIP() << modes.Why();
+    testing::internal::CaptureStderr();
+    PrepareUserFolders();
+    said = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(said, "Could not read the settings in " + ConfigPath().string() +
+                      ": Permission denied; the defaults are in force\n");
+  EXPECT_EQ(settings->fullScreen, 1);
+  EXPECT_EQ(fs::status(ConfigPath()).permissions(), fs::perms::none);
+  EXPECT_EQ(ReadAll(ConfigPath()), mine);
+}
+
 // What the user may not write keeps the old file whole, mode and bytes, and says so with the
 // file and the reason: a read-only file is not replaced, whatever its folder allows.
 TEST_F(Config, WhatTheUserMayNotWriteKeepsTheOldFile) {
