@@ -80,7 +80,8 @@ TEST_F(StartupProcess, FoldersTheUserMayNotWriteInSayWhy) {
     fs::remove_all(documents);
     fs::create_directories(c.locked);
     testsupport::WriteFileBytes((c.locked / "left.map").string(), "an earlier game's");
-    const testsupport::TemporaryMode readOnly(c.locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const testsupport::TemporaryMode readOnly(c.locked,
+                                              fs::perms::owner_read | fs::perms::owner_exec);
     Outcome o;
     {
       const testsupport::FileModesInForce modes;
