@@ -52,7 +52,11 @@ int LoadConfig(const std::string& path) {
   TStreamPtr in = FileType(path) == FILETYPE_DIR ? nullptr : ReadStream(path, CONFIG_FILE_BYTES);
   if (!in) {
     // Only a missing file is written with the current settings; one that exists but cannot
-    // be read is left alone rather than replaced by the defaults.
+    // be read is left alone rather than replaced by the defaults, and said.
+    const std::string denied = ReadDenied(path, CONFIG_FILE_BYTES);
+    if (!denied.empty())
+      WriteError("Could not read the settings in " + path + ": " + denied +
+                 "; the defaults are in force");
     if (FileType(path) == FILETYPE_NONE) SaveConfig(path);
   } else {
     c.fullScreen = static_cast<uint8_t>(ReadByte(in));
@@ -76,6 +80,13 @@ int LoadConfig(const std::string& path) {
 
 int SaveConfig(const std::string& path) {
   const TConfig& c = *settings;
+  // A file the user may not write (made read-only, say) is kept as it is: the rename below
+  // would replace it all the same. The settings in force hold for this session.
+  const std::string readOnly = WriteFailure(path);
+  if (!readOnly.empty()) {
+    WriteError("Could not save the settings in " + path + ": " + readOnly);
+    return 0;
+  }
   // Written beside the file and put in its place: never a short "config.dat".
   const std::string temporary = path + ".new";
   TStreamPtr out = WriteStream(temporary);

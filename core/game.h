@@ -8,8 +8,9 @@
 [[noreturn]] void CorvelMain();
 // Start-up steps after the globals: the user folder, its lock, "config.dat", the save and
 // working folders, in that order; a folder that cannot be made, or a user folder that
-// another copy of the game holds, ends the process.
-int PrepareUserFolders();
+// another copy of the game holds, ends the process. A folder that cannot be made is said
+// with the reason: the system's, or for the user folder `homeCause` when it is given.
+int PrepareUserFolders(const std::string& homeCause = "");
 
 // A working folder that cannot be filled whole ends the process with the reason.
 int InitGame();

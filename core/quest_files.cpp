@@ -1,6 +1,7 @@
 // Loading of the quest's images, sounds and music, with a line for each file that fails.
 #include "core/quest_files.h"
 
+#include "core/globals.h"
 #include "media/media.h"
 #include "platform/files/files.h"
 #include "platform/system/app.h"
@@ -17,6 +18,21 @@ void ReportFileFailure(const std::string& action, const std::string& path,
                        const std::string& unusable, int64_t maxBytes) {
   const std::string why = ReadFailure(path, maxBytes);
   WriteError("Could not " + action + " " + path + ": " + (why.empty() ? unusable : why));
+}
+
+void ReportUnreadableQuestFolders() {
+  const TConfig& c = *settings;
+  const struct {
+    const char* kind;
+    const std::string& path;
+  } folders[] = {{"map", c.mapDir},     {"image", c.imageDir},     {"sound", c.soundDir},
+                 {"music", c.musicDir}, {"trigger", c.triggerDir}};
+  for (const auto& folder : folders) {
+    const std::string why = ListFailure(folder.path);
+    if (!why.empty())
+      WriteError("Could not read the " + std::string(folder.kind) + " folder " + folder.path +
+                 ": " + why);
+  }
 }
 
 TImagePtr LoadQuestImage(const std::string& path) {

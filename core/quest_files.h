@@ -13,6 +13,11 @@
 // with its content.
 void ReportFileFailure(const std::string& action, const std::string& path,
                        const std::string& unusable, int64_t maxBytes = ANY_SIZE);
+// Writes "Could not read the <kind> folder <path>: <reason>" for each of the quest's folders
+// (maps, images, sounds, music, triggers) that cannot be listed or its files reached: what
+// it holds would otherwise be missed without a word ("Permission denied", "No such file or
+// directory").
+void ReportUnreadableQuestFolders();
 // LoadImage with the default flags.
 TImagePtr LoadQuestImage(const std::string& path);
 // LoadAnimImage of `count` frames of w x h from the first cell, with the default flags.

@@ -54,6 +54,7 @@ int InitGame() {
   EnableOpenALAudio();
   SetAudioDriver("OpenAL");
   HideMouse();
+  ReportUnreadableQuestFolders();
   FillWorkingFolder();
   Tile = LoadImages(settings->imageDir + "tiles.dat");
   sound = LoadSounds(settings->soundDir + "sounds.dat", 0);

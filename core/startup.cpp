@@ -9,16 +9,18 @@
 
 namespace {
 
-// A missing folder is made (its parents are not); one that cannot be made is fatal.
-void RequireFolder(const std::string& path) {
+// A missing folder is made (its parents are not); one that cannot be made is fatal, with
+// the reason on a line of its own: `cause` when it is known beforehand, else the system's.
+void RequireFolder(const std::string& path, const std::string& cause = "") {
   if (ReadDir(path)) return;
   if (CreateDir(path, 0)) return;
   // Made before the release: the path may be one of the settings' folders.
   const std::string message = "Could not create the " + path +
                               " folder.  Please ensure that you have the appropriate "
                               "permissions to create this folder.";
+  const std::string why = cause.empty() ? FileFailureReason() : cause;
   ReleaseGlobals();
-  RuntimeError(message);
+  RuntimeError(message, {why});
 }
 
 // One game at a time on a user folder: a second one would empty the first one's working
@@ -35,10 +37,10 @@ void LockUserFolder() {
 
 }  // namespace
 
-int PrepareUserFolders() {
+int PrepareUserFolders(const std::string& homeCause) {
   // Below the user folder no link is followed; the way to it may hold links.
   SetUserFolder(baseHomeDir);
-  RequireFolder(baseHomeDir);
+  RequireFolder(baseHomeDir, homeCause);
   // Before anything in the folder is read or written.
   LockUserFolder();
   LoadConfig(baseHomeDir + "/config.dat");
@@ -57,8 +59,10 @@ void CorvelMain() {
   AudioStreamModuleInit();
   AppTitle = std::string("Corvel v1.0a") + " - " + "an action adventure of tiles, scripts and steel";
   const char* home = std::getenv("HOME");
-  InitGlobals(home ? home : "", AppFile());
-  PrepareUserFolders();
+  const bool homeSet = home && *home;
+  InitGlobals(homeSet ? home : "", AppFile());
+  // Without HOME the user folder lies at the root, which is seldom a user's to write in.
+  PrepareUserFolders(homeSet ? "" : "HOME is not set");
   InitVideo(settings->fullScreen);
   InitLUA();
   InitGame();

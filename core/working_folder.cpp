@@ -38,7 +38,8 @@ std::string Cleared() {
   DeleteDir(dir, 1);
   if (!CreateDir(dir, 0)) return FileFailure();
   // A folder that could not be emptied would carry an earlier game's files into this one.
-  if (!LoadDir(dir, 1).empty()) return "Could not empty the working folder " + dir;
+  const std::string why = EmptyFolder(dir);
+  if (!why.empty()) return "Could not empty the working folder " + dir + ": " + why;
   return "";
 }
 

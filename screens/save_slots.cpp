@@ -14,6 +14,29 @@ std::string SaveRecordPath(int slot, const std::string& name) {
 
 std::string SlotFolder(int slot) { return settings->saveDir + StringFromInt(slot); }
 
+namespace {
+
+// The slot's thumbnail, or none. A slot folder or a thumbnail that is there but cannot be read
+// says so, with the reason; one that is missing is a slot without a picture, and one refused
+// for what it is (a link, no ordinary file, too large) was said where it was refused.
+TImagePtr SlotThumbnail(int slot) {
+  const std::string folder = SlotFolder(slot), path = folder + "/save.png";
+  TImagePtr image = LoadImage(path, -1, THUMBNAIL_BYTES, THUMBNAIL_PIXELS);
+  if (image) return image;
+  if (FileType(folder) == FILETYPE_DIR) {
+    const std::string why = ListFailure(folder);
+    if (!why.empty()) {
+      WriteError("Could not read the slot folder " + folder + ": " + why);
+      return nullptr;
+    }
+  }
+  const std::string why = ReadDenied(path, THUMBNAIL_BYTES);
+  if (!why.empty()) WriteError("Could not read the thumbnail " + path + ": " + why);
+  return nullptr;
+}
+
+}  // namespace
+
 TSaveSlots ListSaveSlots() {
   // A save cut short is finished or undone first, so that a slot lists whole or not at all.
   RecoverSaves();
@@ -32,8 +55,7 @@ TSaveSlots ListSaveSlots() {
       slots.name[slot] = EmptySlotName;
       continue;
     }
-    slots.thumbnail[slot] =
-        LoadImage(SlotFolder(slot) + "/save.png", -1, THUMBNAIL_BYTES, THUMBNAIL_PIXELS);
+    slots.thumbnail[slot] = SlotThumbnail(slot);
   }
   return slots;
 }

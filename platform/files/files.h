@@ -29,6 +29,8 @@ void SetLinkedFolder(const std::string& path);
 // What the last failed operation could not do and why, in one line: "Could not write
 // /u/config.dat.new: No space left on device", "Could not read /u/x: it is a link".
 std::string FileFailure();
+// The reason alone of that failure: "No space left on device".
+std::string FileFailureReason();
 
 // True when the folder exists and can be read.
 bool ReadDir(const std::string& path);
@@ -48,6 +50,21 @@ int64_t FileSize(const std::string& path);
 // directory", "Is a directory", "Permission denied") or as a refusal says it ("it is a
 // link", "it is not an ordinary file", "it holds N bytes, more than M"); empty when it can.
 std::string ReadFailure(const std::string& path, int64_t maxBytes = ANY_SIZE);
+// Why the system will not let the ordinary file of at most maxBytes at the path be read
+// ("Permission denied"); empty when it can be read, when no such file is there, and when it
+// is refused for what it is (a link, no ordinary file, too large), which a read says itself.
+std::string ReadDenied(const std::string& path, int64_t maxBytes = ANY_SIZE);
+// Why the folder cannot be listed or its entries reached, in the system's words ("No such
+// file or directory", "Permission denied", "Not a directory") or as a refusal says it ("it
+// is a link"); empty when it can. Nothing is said.
+std::string ListFailure(const std::string& path);
+// Why the file that is there cannot be opened for writing, in the system's words
+// ("Permission denied", "Read-only file system"); empty when it can, or when nothing is
+// there. Nothing is written or said.
+std::string WriteFailure(const std::string& path);
+// Removes every entry of the folder, depth first, and gives the reason why the first that
+// stays could not be removed; empty when the folder is empty afterwards.
+std::string EmptyFolder(const std::string& path);
 // recurse 0 makes only the last folder of the path. True when the folder exists afterwards.
 // A link where a folder is to be made (below the user folder) is replaced by a folder; what
 // it led to is not touched. The linked folder is followed instead.

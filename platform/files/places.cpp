@@ -17,6 +17,7 @@ namespace {
 std::string userFolder;  // without a final "/"; empty: none
 std::string linkedName;  // the folder inside it that may be a link; empty: none
 std::string lastFailure;
+std::string lastReason;
 
 std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -56,6 +57,8 @@ void SetLinkedFolder(const std::string& path) {
 }
 
 std::string FileFailure() { return lastFailure; }
+
+std::string FileFailureReason() { return lastReason; }
 
 namespace files {
 
@@ -171,6 +174,7 @@ void Refuse(const char* verb, const std::string& path, const std::string& why) {
 
 void Fail(const std::string& what, const std::string& why) {
   lastFailure = "Could not " + what + ": " + why;
+  lastReason = why;
 }
 
 std::string Reason(int error) { return std::strerror(error); }

@@ -87,8 +87,8 @@ void WriteError(const std::string& text, const std::vector<std::string>& indente
   std::fflush(stderr);
 }
 
-void RuntimeError(const std::string& message) {
-  WriteError(message);
+void RuntimeError(const std::string& message, const std::vector<std::string>& indented) {
+  WriteError(message, indented);
   RunShutdownCallbacks();
   std::exit(-1);
 }

@@ -14,9 +14,10 @@ extern std::string AppTitle;
 // reaches a terminal as a control; printable ASCII and UTF-8 characters from U+00A0 up stay
 // as they are. The tabs and line ends are the function's own.
 void WriteError(const std::string& text, const std::vector<std::string>& indented = {});
-// Writes the message to standard error and ends the process with exit status -1, closing the
-// display and audio first.
-[[noreturn]] void RuntimeError(const std::string& message);
+// Writes the message to standard error, with `indented` as WriteError writes it, and ends the
+// process with exit status -1, closing the display and audio first.
+[[noreturn]] void RuntimeError(const std::string& message,
+                               const std::vector<std::string>& indented = {});
 // Ends the process with exit status 0, closing the display and audio first.
 [[noreturn]] void End();
 

@@ -1,5 +1,6 @@
 // "config.dat": the bytes of a first start, a round trip of a changed file, short files,
-// an unreadable file, and writes that cannot be made (a full disk among them); saves cut
+// an unreadable file, and writes that cannot be made (a full disk, a read-only file or
+// folder among them); saves cut
 // short, ended at start-up; a file that is a link, a FIFO or far too big is neither read nor
 // replaced at start-up.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <vector>
 #include "core/game.h"
 #include "core/globals.h"
+#include "support/file_modes.h"
 #include "support/files.h"
 #include "support/sync_log.h"
 #include "support/write_failures.h"
@@ -225,6 +227,68 @@ TEST_F(Config, AFullDiskKeepsTheOldSettingsWhole) {
     LoadConfig(ConfigPath().string());
     EXPECT_EQ(settings->fullScreen, 0);
     EXPECT_EQ(settings->kUp, 1);
+  }
+}
+
+// A file the user may not read leaves the defaults in force, says so, and stays as it is.
+TEST_F(Config, AFileTheUserMayNotReadIsSaidAndKept) {
+  fs::create_directories(userDir);
+  const Bytes mine = ConfigBytes({0, 0, 0, 0, 0}, fixedFolders, kDefaultKeys);
+  WriteAll(ConfigPath(), mine);
+  const testsupport::TemporaryMode unreadable(ConfigPath(), fs::perms::none);
+  std::string said;
+  {
+    const testsupport::FileModesInForce modes;
+    if (!modes.InForce()) GTEST_SKIP() << modes.Why();
+    testing::internal::CaptureStderr();
+    PrepareUserFolders();
+    said = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(said, "Could not read the settings in " + ConfigPath().string() +
+                      ": Permission denied; the defaults are in force\n");
+  EXPECT_EQ(settings->fullScreen, 1);
+  EXPECT_EQ(fs::status(ConfigPath()).permissions(), fs::perms::none);
+  EXPECT_EQ(ReadAll(ConfigPath()), mine);
+}
+
+// What the user may not write keeps the old file whole, mode and bytes, and says so with the
+// file and the reason: a read-only file is not replaced, whatever its folder allows.
+TEST_F(Config, WhatTheUserMayNotWriteKeepsTheOldFile) {
+  using fs::perms;
+  const perms readable = perms::owner_read | perms::group_read | perms::others_read;
+  const perms searchable = perms::owner_exec | perms::group_exec | perms::others_exec;
+  const struct {
+    const char* name;
+    fs::path path;  // made read-only
+    perms mode;
+    std::string said;
+  } cases[] = {
+      {"a read-only file", ConfigPath(), readable,
+       "Could not save the settings in " + ConfigPath().string() + ": Permission denied\n"},
+      {"a read-only folder", userDir, readable | searchable,
+       "Could not write " + ConfigPath().string() + ".new: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(userDir);
+    InitGlobals(home.string(), "/opt/corvel/bin/corvel");
+    PrepareUserFolders();
+    const Bytes old = ReadAll(ConfigPath());
+    const testsupport::TemporaryMode readOnly(c.path, c.mode);
+    const perms mode = fs::status(ConfigPath()).permissions();
+    settings->sound = 0;  // a change to save
+    std::string said;
+    {
+      const testsupport::FileModesInForce modes;
+      if (!modes.InForce()) GTEST_SKIP() << modes.Why();
+      testing::internal::CaptureStderr();
+      SaveConfig(ConfigPath().string());
+      said = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(fs::status(ConfigPath()).permissions(), mode);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(ReadAll(ConfigPath()), old);
+    EXPECT_FALSE(fs::exists(userDir / "config.dat.new"));
   }
 }
 

@@ -1,10 +1,12 @@
 // Fatal start-up errors of the real program: folders that cannot be made end it with the
-// message on standard error and exit status -1 before any display opens.
+// message and the reason on standard error and exit status -1 before any display opens; a
+// working folder that cannot be emptied ends it with the reason.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/file_modes.h"
 #include "support/files.h"
 #include "support/game_process.h"
 
@@ -33,9 +35,11 @@ protected:
     o.err = game.Error();
     return o;
   }
-  static std::string Message(const std::string& folder) {
+  // The game's text, and the reason on a line of its own.
+  static std::string Message(const std::string& folder, const std::string& why) {
     return "Could not create the " + folder +
-           " folder.  Please ensure that you have the appropriate permissions to create this folder.";
+           " folder.  Please ensure that you have the appropriate permissions to create this "
+           "folder.\n\t" + why + "\n";
   }
   fs::path root;
 };
@@ -44,7 +48,8 @@ TEST_F(StartupProcess, NoDocumentsFolder) {
   const std::string home = (root / "home").string();
   const Outcome o = Run(home);
   EXPECT_EQ(o.status, 255);
-  EXPECT_NE(o.err.find(Message(home + "/Documents/Corvel User Data")), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(Message(home + "/Documents/Corvel User Data", "No such file or directory")),
+            std::string::npos) << o.err;
   EXPECT_FALSE(fs::exists(root / "home" / "Documents"));
 }
 
@@ -52,7 +57,41 @@ TEST_F(StartupProcess, HomeUnsetMeansTheRoot) {
   if (fs::exists("/Documents")) GTEST_SKIP() << "/Documents exists on this machine";
   const Outcome o = Run("");
   EXPECT_EQ(o.status, 255);
-  EXPECT_NE(o.err.find(Message("/Documents/Corvel User Data")), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(Message("/Documents/Corvel User Data", "HOME is not set")),
+            std::string::npos) << o.err;
+}
+
+// Under the user's own file modes: a Documents folder that the user may not write in, and
+// a working folder whose files the user may not remove.
+TEST_F(StartupProcess, FoldersTheUserMayNotWriteInSayWhy) {
+  const fs::path documents = root / "home" / "Documents", user = documents / "Corvel User Data";
+  const struct {
+    const char* name;
+    fs::path locked;  // holds a file, and is made read-only
+    std::string said;
+  } cases[] = {
+      {"Documents", documents, Message(user.string(), "Permission denied")},
+      {"the working folder", user / "Temporary Files",
+       "Could not empty the working folder " + user.string() +
+           "/Temporary Files/: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(documents);
+    fs::create_directories(c.locked);
+    testsupport::WriteFileBytes((c.locked / "left.map").string(), "an earlier game's");
+    const testsupport::TemporaryMode readOnly(c.locked,
+                                              fs::perms::owner_read | fs::perms::owner_exec);
+    Outcome o;
+    {
+      const testsupport::FileModesInForce modes;
+      if (!modes.InForce()) GTEST_SKIP() << modes.Why();
+      o = Run((root / "home").string());
+    }
+    EXPECT_EQ(o.status, 255);
+    EXPECT_NE(o.err.find(c.said), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::exists(c.locked / "left.map"));
+  }
 }
 
 // A plain file where a folder should be: the folders before it are made, in order.
@@ -70,8 +109,8 @@ TEST_P(StartupBlocked, PlainFileInTheWay) {
   std::ofstream(user / GetParam().blocked) << "in the way";
   const Outcome o = Run((root / "home").string());
   EXPECT_EQ(o.status, 255);
-  EXPECT_NE(o.err.find(Message(user.string() + "/" + GetParam().blocked + "/")), std::string::npos)
-      << o.err;
+  EXPECT_NE(o.err.find(Message(user.string() + "/" + GetParam().blocked + "/", "File exists")),
+            std::string::npos) << o.err;
   EXPECT_TRUE(fs::is_regular_file(user / "config.dat"));
   EXPECT_EQ(fs::is_directory(user / "Save"), GetParam().saveMade);
 }

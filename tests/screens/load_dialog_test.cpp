@@ -13,6 +13,7 @@
 #include "screens/save_slots.h"
 #include "screens/screens.h"
 #include "support/dialog_frame.h"
+#include "support/file_modes.h"
 #include "support/files.h"
 #include "support/images.h"
 #include "support/write_failures.h"
@@ -141,6 +142,32 @@ TEST_F(SaveSlots, EachSlotsThumbnailIsReadOnce) {
 }
 
 using LoadDialog = SaveSlots;
+
+// A slot whose thumbnail or folder the user cannot read is listed without a picture, and
+// standard error says why, once for the listing however many frames the dialog draws.
+TEST_F(LoadDialog, AnUnreadableThumbnailOrSlotFolderSaysWhyOnce) {
+  for (int slot = 0; slot < 3; ++slot) {
+    Touch(std::to_string(slot) + ".S" + std::to_string(slot) + ".sav");
+    Thumbnail(slot);
+  }
+  const testsupport::TemporaryMode thumbnail(SlotFolder(0) + "/save.png", fs::perms::none);
+  const testsupport::TemporaryMode folder(SlotFolder(1), fs::perms::none);
+  std::string said;
+  {
+    const testsupport::FileModesInForce modes;
+    if (!modes.InForce()) GTEST_SKIP() << modes.Why();
+    Keys({kDownArrow, kUpArrow, kDownArrow, kDownArrow});  // on to the third slot
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Runs([] { return DisplayLoadDialog(1); }));
+    said = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(said, "Could not read the thumbnail " + SlotFolder(0) +
+                      "/save.png: Permission denied\n"
+                      "Could not read the slot folder " + SlotFolder(1) +
+                      ": Permission denied\n");
+  EXPECT_EQ(FindColour(kAnswer), TextCover("Slot 3 - S2", kL, 232));
+  EXPECT_NE(FindColour(kThumb), PixelBox{});  // the readable one is shown
+}
 
 // Three slots whose thumbnails would take a gigabyte each: refused before they are decoded,
 // so the dialog opens on little memory, with the slots listed without pictures, and a slot

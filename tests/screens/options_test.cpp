@@ -1,5 +1,6 @@
 // The options screen: layout over either background, the three switches and what each one
-// does at once, the configuration written on leaving, and the way to the key set-up.
+// does at once, the configuration written on leaving (a read-only one kept as it is), and
+// the way to the key set-up.
 #include <filesystem>
 
 #include "core/game.h"
@@ -7,6 +8,7 @@
 #include "platform/display/display.h"
 #include "screen_fixture.h"
 #include "screens/screens.h"
+#include "support/file_modes.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -127,6 +129,33 @@ TEST_F(Options, FullScreenSwitchThatCannotOpenKeepsTheWindow) {
   Keys({kEscape});
   ASSERT_TRUE(Runs([] { return DisplaySettings(0); }));
   EXPECT_EQ(Written().fullScreen, 0);
+}
+
+// A configuration file that the user made read-only stays as it was, mode and bytes; the
+// change holds for the session, and standard error says that it was not saved, and why.
+TEST_F(Options, AReadOnlyConfigurationIsKeptAndTheChangeHoldsForTheSession) {
+  Keys({kEscape});
+  ASSERT_TRUE(Runs([] { return DisplaySettings(1); }));
+  const std::string before = testsupport::ReadFileBytes(ConfigPath());
+  ASSERT_EQ(Written().sound, 1);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const testsupport::TemporaryMode mode(ConfigPath(), readOnly);
+  std::string said;
+  {
+    const testsupport::FileModesInForce modes;
+    if (!modes.InForce()) GTEST_SKIP() << modes.Why();
+    Keys({kDownArrow, kReturn, kEscape});  // sound off, leave
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Runs([] { return DisplaySettings(1); }));
+    said = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(said, "Could not save the settings in " + ConfigPath() + ": Permission denied\n");
+  EXPECT_EQ(fs::status(ConfigPath()).permissions(), readOnly);
+  EXPECT_EQ(testsupport::ReadFileBytes(ConfigPath()), before);
+  EXPECT_FALSE(fs::exists(ConfigPath() + ".new"));
+  // The screen opened again shows the change.
+  EXPECT_FALSE(Runs([] { return DisplaySettings(1); }));
+  EXPECT_EQ(FindColour(kWhite, 0, 198, 640, 20), TextCover("Sound = NO", 80, 198));
 }
 
 TEST_F(Options, OddFlagValuesAndAMissingMusicChannel) {

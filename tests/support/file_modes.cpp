@@ -28,6 +28,16 @@ bool SetCaps(__user_cap_data_struct (&data)[2]) {
 
 }  // namespace
 
+TemporaryMode::TemporaryMode(const std::filesystem::path& path, std::filesystem::perms mode)
+    : path_(path), before_(std::filesystem::status(path).permissions()) {
+  std::filesystem::permissions(path_, mode);
+}
+
+TemporaryMode::~TemporaryMode() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, before_, ignored);
+}
+
 FileModesInForce::FileModesInForce() {
   __user_cap_data_struct data[2]{};
   if (!GetCaps(data)) {

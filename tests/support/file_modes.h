@@ -2,9 +2,24 @@
 // Root passes over file modes: CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH let it read a file of
 // mode 000 and write into a folder of mode 555. A test of what a player meets under such
 // modes gives them up while it runs, and so do the programs it starts.
+#include <filesystem>
 #include <string>
 
 namespace testsupport {
+
+// Gives the file or folder the mode while it lives and its own mode back when it goes, so
+// that a test's scratch folders stay removable whatever the test asserted.
+class TemporaryMode {
+public:
+  TemporaryMode(const std::filesystem::path& path, std::filesystem::perms mode);
+  ~TemporaryMode();
+  TemporaryMode(const TemporaryMode&) = delete;
+  TemporaryMode& operator=(const TemporaryMode&) = delete;
+
+private:
+  std::filesystem::path path_;
+  std::filesystem::perms before_;
+};
 
 // While it lives, the calling thread has neither capability in effect, and a GameProcess
 // started meanwhile has neither at all. For a user who is not root the modes are in force
