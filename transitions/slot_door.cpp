@@ -106,19 +106,15 @@ TAdmittedSlot AdmitSlot(const std::string& slotDir) {
   TAdmittedSlot slot;
   const std::string folder = slotDir + "/";
   const std::string refused = "Could not load the slot folder " + slotDir + ": ";
-  std::vector<std::string> names;
   // A slot without a folder brings no files; one that is no folder, or cannot be listed, is
   // refused: it would pass for a slot without files.
-  if (FileType(slotDir) == FILETYPE_FILE) {
-    const std::string why = ReadFailure(slotDir);
-    slot.refusal = refused + (why.empty() ? "it is no folder" : why);
-    return slot;
-  }
   if (FileType(slotDir) == FILETYPE_NONE) return slot;
-  if (!ListDir(slotDir, names, 1)) {
-    slot.refusal = FileFailure();
+  const std::string unlisted = ListFailure(slotDir);
+  if (!unlisted.empty()) {
+    slot.refusal = "Could not read the slot folder " + slotDir + ": " + unlisted;
     return slot;
   }
+  const std::vector<std::string> names = LoadDir(slotDir, 1);
   // Counted from what each entry states, before anything is read.
   const TQuestNames quest = QuestNames();
   struct TEntry {

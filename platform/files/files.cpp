@@ -145,25 +145,16 @@ bool ReadDir(const std::string& path) {
   return true;
 }
 
-bool ListDir(const std::string& path, std::vector<std::string>& names, int skipDots) {
-  names.clear();
+std::vector<std::string> LoadDir(const std::string& path, int skipDots) {
+  std::vector<std::string> names;
   DIR* dir = OpenFolder(path, "list");
-  if (!dir) return false;
-  errno = 0;
+  if (!dir) return names;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (skipDots == 1 && (name == "." || name == "..")) continue;
     names.push_back(name);
   }
-  const int error = errno;
   closedir(dir);
-  if (error != 0) Fail("list " + path, Reason(error));
-  return error == 0;
-}
-
-std::vector<std::string> LoadDir(const std::string& path, int skipDots) {
-  std::vector<std::string> names;
-  ListDir(path, names, skipDots);
   return names;
 }
 

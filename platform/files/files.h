@@ -37,9 +37,6 @@ bool ReadDir(const std::string& path);
 // Entry names without the folder, in the order the system lists them; "." and ".." left
 // out when skipDots is 1; empty when the folder cannot be read.
 std::vector<std::string> LoadDir(const std::string& path, int skipDots = 1);
-// The same, false when the folder cannot be listed whole (FileFailure says why): where an
-// unreadable folder must not pass for an empty one.
-bool ListDir(const std::string& path, std::vector<std::string>& names, int skipDots = 1);
 // A folder, or anything else that is there (below the user folder a link is FILETYPE_FILE
 // whatever it leads to, the linked folder aside), or nothing.
 int FileType(const std::string& path);

@@ -131,7 +131,8 @@ TEST_F(SlotDoor, AnUnreadableSlotIsRefusedWithTheReason) {
     std::string path;  // made unreadable
     std::string said;
   } cases[] = {
-      {"the folder", SlotFolder(0), "Could not list " + SlotFolder(0) + ": Permission denied\n"},
+      {"the folder", SlotFolder(0),
+       "Could not read the slot folder " + SlotFolder(0) + ": Permission denied\n"},
       {"a map", SlotFolder(0) + "/b.map",
        "Could not read " + SlotFolder(0) + "/b.map: Permission denied\n"},
   };
