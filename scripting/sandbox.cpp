@@ -78,8 +78,14 @@ int RunTrial(lua_State* L) {
   return 0;
 }
 
-// Reads the script's bytes; empty when they can be compiled, else why not.
+// Reads the script's bytes; empty when they can be compiled, else why not. A file larger
+// than a save could be is refused unread: compiling is not held to the budget while it runs.
 std::string ReadText(const std::string& path, std::string& text) {
+  const int64_t size = FileSize(path);
+  if (size > SCRIPT_FILE_BYTES) {
+    return "it holds " + std::to_string(size) + " bytes, and a save script holds " +
+           std::to_string(SCRIPT_FILE_BYTES) + " at most";
+  }
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, SCRIPT_FILE_BYTES)) {
     const std::string why = ReadFailure(path, SCRIPT_FILE_BYTES);
