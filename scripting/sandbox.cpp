@@ -61,11 +61,12 @@ int StandIn(lua_State* L) {
 }
 
 // Run in a protected call: compiles the text, gives it an environment of its own that holds
-// the stand-ins alone, and runs it.
+// the stand-ins alone, and runs it. The time spent compiling is the run's too.
 int RunTrial(lua_State* L) {
   auto& trial = *static_cast<TTrial*>(lua_touserdata(L, 1));
   if (luaL_loadbuffer(L, trial.text.data(), trial.text.size(), trial.name.c_str()) != 0)
     return lua_error(L);
+  CheckTimeBudget(L);
   lua_createtable(L, 0, static_cast<int>(kCommandCount));
   for (size_t k = 0; k < kCommandCount; ++k) {
     lua_pushlightuserdata(L, &trial);
