@@ -4,6 +4,7 @@
 // small fraction of the trial's budget. Processor time, so that a busy machine does not count.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,11 @@ namespace {
 // A twentieth of the 100 ms of processor time that a save script's trial may take.
 constexpr int64_t kMostLoadMicros = 5000;
 
-// `count` distinct strings of `length` bytes (at least 64) that Lua 5.1 hashes alike: for a
-// string it hashes only every ((length >> 5) + 1)-th byte counting back from the last one,
-// and the length, so strings that differ only in the two bytes before the last collide. They
-// are alike up to there, so that every comparison along the chain reads them almost whole.
+// `count` distinct strings of `length` bytes (at least 64) that Lua 5.1 hashes alike: it seeds
+// a string's hash with the length and mixes in only every ((length >> 5) + 1)-th byte,
+// counting back from the last, so strings that differ only in the two bytes before the last
+// collide. They are alike up to there, so that each comparison along the chain reads them
+// almost whole.
 std::vector<std::string> CollidingStrings(size_t count, size_t length) {
   static const std::string digits =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -80,10 +82,9 @@ TEST_F(SaveScriptSize, CollidingStringsAreRefusedBeforeTheyAreCompiled) {
 // The most colliding strings that fit, padded with a comment to the bound: they still load,
 // and quickly; one byte more is refused.
 TEST_F(SaveScriptSize, TheBoundIsTheLastByteThatLoads) {
-  std::vector<std::string> strings = CollidingStrings(2000, 64);
-  std::string text;
+  std::vector<std::string> strings = CollidingStrings(SCRIPT_FILE_BYTES / 64, 64);
   while (UncalledFunctionOf(strings).size() + 3 > SCRIPT_FILE_BYTES) strings.pop_back();
-  text = UncalledFunctionOf(strings);
+  std::string text = UncalledFunctionOf(strings);
   text += "--" + std::string(SCRIPT_FILE_BYTES - text.size() - 2, '-');
   ASSERT_EQ(text.size(), SCRIPT_FILE_BYTES);
 
