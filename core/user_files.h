@@ -9,8 +9,15 @@
 
 constexpr int64_t CONFIG_FILE_BYTES = 64 * 1024;      // 19 bytes and seven folder lines
 constexpr int64_t SAVE_RECORD_BYTES = 1024 * 1024;    // 3248 bytes and 97 short lines
-constexpr int64_t SCRIPT_FILE_BYTES = 1024 * 1024;    // a save script: three lines
 constexpr int64_t THUMBNAIL_BYTES = 1024 * 1024;      // a PNG of 147 x 96 pixels
+// A save script, refused above this before it is compiled: Lua's compiler is never
+// interrupted, and a script of string literals that share one chain of its string table
+// compiles in time that grows with the square of their number. SaveGame writes 1127 bytes at
+// the most: AddPlayer with two integers and two reals of 11 and 15 characters, GoToMap with a
+// file name of 255 bytes each written as \ddd, PlayMusic with an integer, each line ended by
+// CR LF. 4 KB leaves room for one edited by hand, and compiles in a fraction of a millisecond
+// whatever its strings.
+constexpr int64_t SCRIPT_FILE_BYTES = 4 * 1024;
 // The thumbnail's picture, checked before it is decoded: at most the play field it shows
 // (640 x 416, 19 times the game's own, 1 MB decoded).
 constexpr int64_t THUMBNAIL_PIXELS = 640 * 416;

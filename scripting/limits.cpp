@@ -71,10 +71,7 @@ void CountHook(lua_State* L, lua_Debug*) {
   if (!budget) return;
   budget->instructions -= kUntrustedHookInterval;
   if (budget->instructions < 0) luaL_error(L, "the script ran past its budget of instructions");
-  if (ThreadCpuMicros() > budget->cpuDeadline) {
-    budget->outOfTime = true;
-    luaL_error(L, "the script ran past its budget of time");
-  }
+  CheckTimeBudget(L);
 }
 
 void SetCountHook(lua_State* L, bool untrusted) {
@@ -113,6 +110,14 @@ std::vector<lua_State*>& AbandonedStates() {
 }
 
 }  // namespace
+
+void CheckTimeBudget(lua_State* L) {
+  TScriptBudget* budget = LimitsOf(L).budget;
+  if (budget && ThreadCpuMicros() > budget->cpuDeadline) {
+    budget->outOfTime = true;
+    luaL_error(L, "the script ran past its budget of time");
+  }
+}
 
 lua_State* OpenLimitedState() {
   auto* limits = new TLimits;

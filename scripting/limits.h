@@ -23,6 +23,11 @@ struct TScriptBudget {
   bool outOfTime = false;    // the run was stopped at its deadline
 };
 
+// Ends the innermost run with Lua's error when it is held to a budget whose processor time is
+// spent. The count hook looks every 100 instructions; compiling runs none, so whoever compiles
+// untrusted text looks once it is compiled.
+void CheckTimeBudget(lua_State* L);
+
 // A fresh state under the limits, its count hook set; null when there is no memory for one.
 lua_State* OpenLimitedState();
 // Closes a state that OpenLimitedState made. A state that is running code (the program ends

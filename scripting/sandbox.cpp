@@ -61,11 +61,12 @@ int StandIn(lua_State* L) {
 }
 
 // Run in a protected call: compiles the text, gives it an environment of its own that holds
-// the stand-ins alone, and runs it.
+// the stand-ins alone, and runs it. The time spent compiling is the run's too.
 int RunTrial(lua_State* L) {
   auto& trial = *static_cast<TTrial*>(lua_touserdata(L, 1));
   if (luaL_loadbuffer(L, trial.text.data(), trial.text.size(), trial.name.c_str()) != 0)
     return lua_error(L);
+  CheckTimeBudget(L);
   lua_createtable(L, 0, static_cast<int>(kCommandCount));
   for (size_t k = 0; k < kCommandCount; ++k) {
     lua_pushlightuserdata(L, &trial);
@@ -78,8 +79,14 @@ int RunTrial(lua_State* L) {
   return 0;
 }
 
-// Reads the script's bytes; empty when they can be compiled, else why not.
+// Reads the script's bytes; empty when they can be compiled, else why not. A file larger
+// than a save could be is refused unread: compiling is not held to the budget while it runs.
 std::string ReadText(const std::string& path, std::string& text) {
+  const int64_t size = FileSize(path);
+  if (size > SCRIPT_FILE_BYTES) {
+    return "it holds " + std::to_string(size) + " bytes, and a save script holds " +
+           std::to_string(SCRIPT_FILE_BYTES) + " at most";
+  }
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, SCRIPT_FILE_BYTES)) {
     const std::string why = ReadFailure(path, SCRIPT_FILE_BYTES);

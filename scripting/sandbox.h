@@ -20,8 +20,9 @@ public:
   TSaveScript(const TSaveScript&) = delete;
   TSaveScript& operator=(const TSaveScript&) = delete;
 
-  // Reads the script, compiles it and runs it against the stand-ins: true when it is text,
-  // compiles, runs to its end within the budget and calls each command once at most.
+  // Reads the script, compiles it and runs it against the stand-ins: true when it is text no
+  // larger than a save's, compiles and runs to its end within the budget (compiling included)
+  // and calls each command once at most.
   // Otherwise standard error says why, naming the file, and nothing of the game has changed.
   bool Load(const std::string& path);
   // Does the work that the script asked for, in the order it asked, once.

@@ -112,4 +112,24 @@ TEST_F(MapNamesTest, ASaveScriptCannotLeadOutOfTheWorkingFolder) {
   EXPECT_EQ(FileType(home + "/x.map.npc"), FILETYPE_NONE);
 }
 
+// The longest save script that a save writes: the map's name as long as a file's may be
+// while its NPC file ("<name>.npc.tmp" while it is written) still fits, every byte written
+// as \ddd. It loads.
+TEST_F(MapNamesTest, TheSaveOfTheLongestMapNameLoads) {
+  std::string name(255 - std::string(".npc.tmp").size(), '\0');
+  for (size_t i = 0; i < name.size(); ++i) name[i] = static_cast<char>(1 + i % 31);
+  ShipMap(name, OpenMap(kBlueTile));
+  currentMap->LoadMap(settings->tempDir + name);
+  const std::string record = settings->saveDir + "0.LONG.sav";
+  ASSERT_EQ(SaveGame(record, settings->saveDir + "0"), 1);
+  ASSERT_GT(ReadFileBytes(record + ".lua").size(), 4 * name.size());
+  currentMap->LoadMap(settings->tempDir + "a.map");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGame(record, settings->saveDir + "0"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(currentMap->mapFile, settings->tempDir + name);
+  EXPECT_EQ(currentMap->mapTile[0][0].tileID, kBlueTile);
+}
+
 }  // namespace
