@@ -12,11 +12,9 @@
 #include "transitions/save_folder.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "core/globals.h"
-#include "core/user_files.h"
 #include "platform/files/files.h"
 #include "platform/system/app.h"
 #include "platform/system/text.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The save folder: which entries are save records, and the one commit through which a save replaces a slot's record, save script and slot folder together.
+// The save folder: which entries are save records, and the one commit through which a save
+// replaces a slot's record, save script and slot folder together.
 #include <string>
 
 constexpr int SAVE_SLOTS = 3;

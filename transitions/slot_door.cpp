@@ -3,6 +3,7 @@
 // whole, and the NPC status files checked line by line.
 #include "transitions/slot_door.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -19,17 +20,13 @@ namespace {
 const std::string kNPCExt = ".npc";
 const std::string kThumbnail = "save.png";
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The quest's maps as its working folder holds them: the entries of a slot that SaveGame
 // writes for every quest, which the entry bound does not count.
 struct TQuestNames {
   std::set<std::string> maps;
   bool Own(const std::string& name) const {
     return name == kThumbnail || maps.count(name) ||
-           (EndsWith(name, kNPCExt) && maps.count(name.substr(0, name.size() - kNPCExt.size())));
+           (name.ends_with(kNPCExt) && maps.count(name.substr(0, name.size() - kNPCExt.size())));
   }
 };
 
@@ -141,8 +138,8 @@ TAdmittedSlot AdmitSlot(const std::string& slotDir) {
   }
   if (entries > SLOT_ENTRIES) {
     slot.refusal = refused + "it holds " + std::to_string(entries) +
-                   " entries beyond the quest's maps, their NPC files and the thumbnail, more than " +
-                   std::to_string(SLOT_ENTRIES);
+                   " entries beyond the quest's maps, their NPC files and the thumbnail, " +
+                   "more than " + std::to_string(SLOT_ENTRIES);
     return slot;
   }
   if (bytes > SLOT_BYTES) {
@@ -164,7 +161,7 @@ TAdmittedSlot AdmitSlot(const std::string& slotDir) {
     slot.files.push_back({entry.name, std::string(read.begin(), read.end())});
   }
   for (TWorkingFile& file : slot.files)
-    if (EndsWith(file.name, kNPCExt) && !quest.maps.count(file.name))
+    if (file.name.ends_with(kNPCExt) && !quest.maps.count(file.name))
       file.bytes = AdmitNPCFile(folder + file.name, file.bytes);
   return slot;
 }

@@ -7,7 +7,6 @@
 
 #include "core/globals.h"
 #include "core/tables.h"
-#include "core/user_files.h"
 #include "platform/system/app.h"
 #include "scripting/commands.h"
 #include "transitions/transitions.h"

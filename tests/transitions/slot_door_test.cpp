@@ -110,7 +110,8 @@ TEST_F(SlotDoor, AStrangersNPCFileIsHeldToWhatTheGameWrites) {
   EXPECT_FALSE(names.count("not a number") || names.count("endless"));
   const std::string path = SlotFolder(0) + "/a.map.npc";
   EXPECT_EQ(said, path + ":1: the speed across is not a finite number; this NPC is left out\n" +
-                      path + ":2: the walking speed is not a finite number; this NPC is left out\n" +
+                      path +
+                      ":2: the walking speed is not a finite number; this NPC is left out\n" +
                       path + ":3: the name holds control characters or bytes that are not " +
                       "UTF-8; each is read as \"?\"\n" + path + ":1027: more than 1024 NPCs on " +
                       "one map; this line and those after it are left out\n");

@@ -191,6 +191,9 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
   }
   constexpr int64_t kPadBytes = 4 << 20;
   const std::string tooMuch = " bytes beyond the sizes of the quest's maps, more than 67108864";
+  // b.map grown to 64 GiB counts beyond the quest's own b.map.
+  const int64_t withBigMap =
+      slotBytes + (64ll << 30) - static_cast<int64_t>(shipped.at("b.map").size());
   const struct {
     const char* name;
     std::function<void()> spoil;
@@ -207,8 +210,7 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
          const int fd = open((SlotFolder(0) + "/b.map").c_str(), O_WRONLY | O_TRUNC);
          EXPECT_EQ(ftruncate(fd, 64ll << 30), 0);
          close(fd);
-       }, -1, ": its files hold " + std::to_string(slotBytes + (64ll << 30) -
-                                                static_cast<int64_t>(shipped.at("b.map").size())) + tooMuch, 0},
+       }, -1, ": its files hold " + std::to_string(withBigMap) + tooMuch, 0},
       // Each file small, but the slot more than any save.
       {"sparse files that hold more than a slot", [this] { Pad(SlotFolder(0), 20, kPadBytes); },
        -1, ": its files hold " + std::to_string(slotBytes + 20 * kPadBytes) + tooMuch, 0},

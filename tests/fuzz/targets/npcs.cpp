@@ -25,16 +25,12 @@ void Play(const std::vector<TActorPtr>& npcs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::LoadDemoTables();
-  Play(LoadNPCs(fuzz::InputFile(data, size, "input.map.npc")));
+  const std::string name = "input.map.npc", input = fuzz::InputFile(data, size, name);
+  Play(LoadNPCs(input));
 
   const std::string slot = settings->saveDir + "0";
   CreateDir(slot);
-  const std::string name = "input.map.npc";
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (FILE* out = std::fopen((slot + "/" + name).c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-  }
+  CopyFile(input, slot + "/" + name);
   const TAdmittedSlot admitted = AdmitSlot(slot);
   if (admitted.refusal.empty() && WriteIntoWorkingFolder(admitted.files).empty())
     Play(LoadNPCs(settings->tempDir + name));
