@@ -8,15 +8,27 @@
 
 namespace {
 
+// A call with fewer values than the command takes: the values passed are its last arguments,
+// so its first ones are missing. Said like Lua's argument errors, with the place and the
+// command's name: "missing arguments #1 to #3 of 'DisplayText' (it takes 4, got 1)".
+int MissingArguments(lua_State* L, int count) {
+  const int passed = lua_gettop(L), missing = count - passed;
+  lua_Debug ar;
+  const char* name = "?";
+  if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "n", &ar) && ar.name) name = ar.name;
+  if (missing == 1)
+    return luaL_error(L, "missing argument #1 of '%s' (it takes %d, got %d)", name, count, passed);
+  return luaL_error(L, "missing arguments #1 to #%d of '%s' (it takes %d, got %d)", missing, name,
+                    count, passed);
+}
+
 // Stack index of declared argument n (1-based) of count, counting back from the last one
 // passed, as a position from the bottom of the command's frame: Lua's argument errors name
 // that position, the place of the value in the call ("#1" for GiveGold("x")). A call with
-// fewer values than declared raises the argument error here, before Lua would read below
-// the command's own frame.
+// fewer values than declared fails here, before Lua would read below the command's frame.
 int StackIndex(lua_State* L, int n, int count) {
   const int index = lua_gettop(L) + n - count;
-  if (index < 1) luaL_argerror(L, n, "value expected");
-  return index;
+  return index < 1 ? MissingArguments(L, count) : index;
 }
 
 }  // namespace

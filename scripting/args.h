@@ -3,9 +3,10 @@
 //
 // A command declares how many arguments it takes and reads them counting back from the
 // last one passed: declared argument n of count is the value count - n places before the
-// last, so extra leading arguments are ignored and missing ones raise Lua's argument error,
-// which ends the running script and names the place of the value in the call. Every read
-// works on the state the command was called with.
+// last, so extra leading arguments are ignored. A value that does not check raises Lua's
+// argument error, naming the place of the value in the call; a call with too few values
+// raises an error naming the missing arguments and the count the command takes. Either ends
+// the running script. Every read works on the state the command was called with.
 #include <cstdint>
 #include <string>
 

@@ -122,11 +122,17 @@ TEST_F(ScriptArgsTest, ValuesCheckAndConvertByTheRules) {
   }
 }
 
-TEST_F(ScriptArgsTest, AnArgumentErrorNamesThePlaceOfTheValueInTheCall) {
+// A value that does not check is named by its place in the call; a call with too few values
+// names the arguments missing (the first ones: the values passed are read as the last) and
+// how many the command takes.
+TEST_F(ScriptArgsTest, AnArgumentErrorNamesTheValueAtFaultOrTheMissingArguments) {
   const std::pair<const char*, std::string> cases[] = {
       {"GiveGold('x')", "bad argument #1 to 'GiveGold' (number expected, got string)"},
       {"GiveGold(5, 'x')", "bad argument #2 to 'GiveGold' (number expected, got string)"},
-      {"GiveGold()", "bad argument #1 to 'GiveGold' (value expected)"},
+      {"GiveGold()", "missing argument #1 of 'GiveGold' (it takes 1, got 0)"},
+      {"ProbePair(5)", "missing argument #1 of 'ProbePair' (it takes 2, got 1)"},
+      {"DisplayText('hi')", "missing arguments #1 to #3 of 'DisplayText' (it takes 4, got 1)"},
+      {"DisplayText('hi', 255, 255)", "missing argument #1 of 'DisplayText' (it takes 4, got 3)"},
       {"ProbePair({}, 5)", "bad argument #1 to 'ProbePair' (string expected, got table)"},
       {"ProbePair(1, 2, 'x', 'y')", "bad argument #4 to 'ProbePair' (number expected, got string)"},
   };

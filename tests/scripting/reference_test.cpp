@@ -121,18 +121,23 @@ int BadArgument(const std::string& error, std::string* expected = nullptr) {
   return std::stoi(m[1]);
 }
 
+// How many arguments a call with none says the command takes ("it takes N, got 0"); 0 when
+// the call gave another error.
+int TakesCount(const std::string& error) {
+  std::smatch m;
+  if (!std::regex_search(error, m, std::regex(R"(\(it takes (\d+), got 0\))"))) return 0;
+  return std::stoi(m[1]);
+}
+
 // What a script observes of the command, probed without letting it act: a call with no
-// arguments fails at the first argument it reads (declared argument n, "value expected"); a
-// call with 20 tables, more values than any command takes, fails at that same read, whose
-// error names the place of the value in the call, 20 - count + n; then, with the arguments
+// arguments fails saying how many the command takes; then, with that many arguments, those
 // known so far passed as valid values and the others as tables, each failing read names the
 // place and the kind of one more argument.
 std::string Probe(lua_State* L, const std::string& name) {
-  const int first = BadArgument(Call(L, name, ""));
-  if (first <= 0) return "";  // it ran: it reads no arguments
-  const int place = BadArgument(Call(L, name, std::string(20, 't')));
-  const int count = 20 + first - place;
-  if (place <= 0 || count <= 0 || count > 20) return "?";
+  const std::string none = Call(L, name, "");
+  if (none.empty()) return "";  // it ran: it reads no arguments
+  const int count = TakesCount(none);
+  if (count <= 0 || count > 20) return "?";
   std::string args(static_cast<size_t>(count), 't');
   for (int known = 0; known < count; ++known) {
     std::string expected;

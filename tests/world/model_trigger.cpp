@@ -36,9 +36,10 @@ protected:
       : tiles_({MakeTile(SolidImage(32, 32)), MakeTile(SolidImage(32, 32)),
                 MakeTile(HoledImage(32, 32, 0, 0, 16, 32))}) {
     savedTalk_ = imgTalk;
-    // The probe: frames 0..2 solid in their left quarter only, frame 3 solid all over.
-    imgTalk = MakeImage(32, 32, 4, [](int f, int x, int) {
-      return f == 3 || x < 8 ? FrameColor(f) : 0u;
+    // The probe: each frame solid in a quadrant of its own, frame 0 top-left, 1 top-right,
+    // 2 bottom-left, 3 bottom-right, so that every frame meets cells no other frame meets.
+    imgTalk = MakeImage(32, 32, 4, [](int f, int x, int y) {
+      return (x >= 16) == (f % 2 == 1) && (y >= 16) == (f >= 2) ? FrameColor(f) : 0u;
     });
     triggerX = -5;
     triggerY = -6;
@@ -96,19 +97,26 @@ TEST_F(Triggers, TouchLookupWithoutFootprintImageFindsNothing) {
 }
 
 TEST_F(Triggers, TalkLookupChoosesTheProbeFrameByDirection) {
-  // A talk cell at (2, 1) = 64..95; the probe at (40, 40) reaches x 40..71, and only
-  // frame 3 is solid beyond its left quarter (40..47).
-  struct Case {
-    int direction;
-    int trigger;
-  };
-  const Case cases[] = {{0, 0},    {180, 0},  {270, 0},  {90, 5},
-                        {45, 5},   {135, 5},  {225, 5},  {315, 5}};
-  TMapPtr map = MapWith({{2, 1, kSolid, 2, 5}});
-  for (const Case& c : cases)
-    EXPECT_EQ(CheckTileTriggerTalk(40, 40, *map, 2, c.direction), c.trigger) << c.direction;
-  EXPECT_EQ(triggerX, 2);
-  EXPECT_EQ(triggerY, 1);
+  // The probe at (48, 48) puts one quadrant in each of the cells (1, 1), (2, 1), (1, 2) and
+  // (2, 2): the frame of a direction finds the talk cell of its own quadrant and no other.
+  // Up is frame 0, down 1, left 2, right and the diagonals 3.
+  const int frameOf[][2] = {{0, 0},   {180, 1}, {270, 2}, {90, 3},
+                            {45, 3},  {135, 3}, {225, 3}, {315, 3}};
+  const int cellOf[4][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
+  for (const auto& [direction, frame] : frameOf) {
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+      const auto [x, y] = cellOf[quadrant];
+      SCOPED_TRACE(testing::Message()
+                   << "direction " << direction << ", cell (" << x << ", " << y << ")");
+      triggerX = -5;
+      triggerY = -6;
+      TMapPtr map = MapWith({{x, y, kSolid, 2, 5}});
+      const bool meets = quadrant == frame;
+      EXPECT_EQ(CheckTileTriggerTalk(48, 48, *map, 2, direction), meets ? 5 : 0);
+      EXPECT_EQ(triggerX, meets ? x : -5);
+      EXPECT_EQ(triggerY, meets ? y : -6);
+    }
+  }
 }
 
 TEST_F(Triggers, TalkLookupBoundsAndKinds) {
