@@ -322,6 +322,38 @@ TEST_F(DemoQuest, ANewGameBeginsClean) {
   }
 }
 
+// A hero at half a heart kneels at the shrine, with a game saved in the forest and "Load
+// Game" the answer should the death's question come: the shrine blesses the hero in the cave
+// and takes its price, and the saved game, loaded afterwards, has none of the blessing: the
+// hero's own picture, six life, no axe, no torch on the forest path, the shrine's flag clear.
+TEST_F(DemoQuest, TheShrinesBlessingStaysInTheGameThatKneltThere) {
+  const auto shrine = std::find_if(Trigger.begin(), Trigger.end(), [](const std::string& path) {
+    return StripDir(path) == "shrine.lua";
+  });
+  ASSERT_NE(shrine, Trigger.end());
+  NewGame();
+  ASSERT_EQ(RunLua("GoToMap('forest.map', 7)"), 1);
+  ASSERT_EQ(SaveGame(SaveRecordPath(0, "FOREST"), SlotFolder(0)), 1);
+  ASSERT_EQ(RunLua("GoToMap('cave.map', 7)"), 1);
+  player->life = 1;
+  // Modal screens get Return: "Load Game", the first slot, its message.
+  RunTrigger(static_cast<int>(shrine - Trigger.begin()));
+  EXPECT_TRUE(OnMap("cave.map")) << "the hero died at the shrine";
+  EXPECT_EQ(player->tileID, 40);
+  EXPECT_EQ(player->maxLife, 8);
+  EXPECT_EQ(player->life, 7);
+
+  ASSERT_EQ(LoadGame(SaveRecordPath(0, "FOREST"), SlotFolder(0)), 1);
+  ASSERT_TRUE(OnMap("forest.map"));
+  EXPECT_EQ(player->tileID, 0);
+  EXPECT_EQ(player->maxLife, 6);
+  EXPECT_EQ(player->life, 6);
+  EXPECT_EQ(RunLua("axe = CheckItem(5)"), 1);
+  EXPECT_EQ(LuaGlobal("axe"), "false");
+  EXPECT_NE(currentMap->mapOverlay[2][6].tileID, 35) << "a torch on the forest path";
+  EXPECT_EQ(flags[8], 0);
+}
+
 // A slot from a stranger names a creature of the cave with terminal controls. Its name comes
 // in printable, so that when the wand calms it and the quest's script prints the name,
 // standard output holds no control byte.

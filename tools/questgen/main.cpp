@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "tools/questgen/audio.h"
+#include "tools/questgen/npc_places.h"
 #include "tools/maps/maps.h"
 #include "tools/questgen/painters.h"
 #include "tools/questgen/video.h"
@@ -86,5 +87,6 @@ int main(int argc, char** argv) {
       !ListedFilesExist(out / "Music/music.dat", out / "Music", false, error) ||
       !ListedFilesExist(out / "Triggers/triggers.dat", out / "Triggers", false, error))
     return Fail(error);
+  if (!CheckNpcPlaces(out.string(), error)) return Fail(error);
   return 0;
 }
