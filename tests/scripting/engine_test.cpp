@@ -206,7 +206,6 @@ TEST_F(ScriptEngineTest, ScriptFilesAreReadWholeNeverBlocking) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(engine.RunScriptFile(fifo), 0);
   EXPECT_EQ(NamesAsAt(testing::internal::GetCapturedStderr(), fifo),
-            "Refused to read @: it is not an ordinary file\n"
             "Could not load the script @: cannot open @: it is not an ordinary file\n");
   EXPECT_EQ(engine.GetLastErrorNumber(), 6);
   alarm(0);
