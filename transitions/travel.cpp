@@ -2,6 +2,7 @@
 // exit or entry trigger, or a touch trigger where the transition places the player, may
 // travel on from inside a trip, up to a fixed depth.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,27 +111,23 @@ bool TooDeep(const std::string& path) {
   return true;
 }
 
-// The trip that failed last (its map could not be read, or the map in play not written),
-// asked while the player stood on the touch cell that he reached `arrivals` lookups ago. A
-// touch trigger runs on every tick that the player moves over its cell: asked again before he
-// has left that cell, the trip is not tried again, so that one box is shown and the player
-// can walk away.
+// The trip that failed last (its map could not be read, or the map in play not written), with
+// the touch cell under the player when it was asked. A touch trigger runs on every tick that
+// the player moves over its cell: asked again from the same map before he has left that cell,
+// the trip is not tried again, so that one box is shown and the player can walk away.
 struct TFailedTrip {
   std::string from, to;
   TTouchCell cell;
 };
-std::vector<TFailedTrip> failedTrip;  // none or one
+std::optional<TFailedTrip> failedTrip;
 
 void NoteFailedTrip(const std::string& path) {
-  failedTrip = {{currentMap->mapFile, path, PlayerTouchCell()}};
+  failedTrip = TFailedTrip{currentMap->mapFile, path, PlayerTouchCell()};
 }
 
 bool RepeatsFailedTrip(const std::string& path) {
-  if (failedTrip.empty()) return false;
-  const TFailedTrip& failed = failedTrip.front();
-  const TTouchCell& cell = PlayerTouchCell();
-  return failed.from == currentMap->mapFile && failed.to == path && failed.cell.column >= 0 &&
-         failed.cell.arrivals == cell.arrivals;
+  return failedTrip && failedTrip->from == currentMap->mapFile && failedTrip->to == path &&
+         failedTrip->cell.column >= 0 && failedTrip->cell.arrivals == PlayerTouchCell().arrivals;
 }
 
 // Reads the destination into the spare map; false, after its box, when it cannot be read. A
@@ -161,7 +158,7 @@ bool WriteBack() {
 void ForgetTripsUnderWay() {
   chain.clear();
   ++game;
-  failedTrip.clear();
+  failedTrip.reset();
 }
 
 int TravelToMap(const std::string& path, int transition) {
@@ -182,7 +179,7 @@ int TravelToMap(const std::string& path, int transition) {
     NoteFailedTrip(path);
     return 0;
   }
-  failedTrip.clear();
+  failedTrip.reset();
   const unsigned trip = ++tripsBegun;
   savedNPCsPending = true;
   link.Running(TPart::Arrival);

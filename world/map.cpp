@@ -47,6 +47,7 @@ std::string MapOpenFailure(const std::string& path) {
   std::string why = ReadFailure(path);
   if (why.empty()) why = "it cannot be read";
   std::string said = "Could not open the map " + path + ": " + why;
+  if (!settings) return said;
   const std::string& temp = settings->tempDir;
   if (temp.empty() || path.compare(0, temp.size(), temp) != 0) return said;
   const std::string shipped = settings->mapDir + path.substr(temp.size());
