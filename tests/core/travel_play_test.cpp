@@ -135,22 +135,29 @@ TEST_F(TravelPlay, AFullDiskCostsTheForestNothing) {
   EXPECT_EQ(NPCs(), (Names{"Archer", "Dog"}));
 }
 
-// The working folder taken away in the forest: it is made again and the village starts
-// afresh from the quest's map, each said once; the trip goes on and a save holds the forest.
+// The working folder taken away in the forest: a save makes it again and holds the forest;
+// taken away once more, the trip west makes it again and the village starts afresh from the
+// quest's map, each said once; a save then holds the forest as the hero left it.
 TEST_F(TravelPlay, AWorkingFolderTakenAwayIsMadeAgain) {
   Start();
   const std::string temp = settings->tempDir;
+  const std::string madeAgain =
+      "The working folder " + temp + " was gone (No such file or directory); it was made again.\n";
+  ASSERT_TRUE(DeleteDir(temp, 1));
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(SaveGame(settings->saveDir + "0.HERO.sav", settings->saveDir + "0"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), madeAgain);
+  EXPECT_EQ(Saved(settings->saveDir + "0/forest.map.npc"), (Names{"Archer", "Dog"}));
+
   ASSERT_TRUE(DeleteDir(temp, 1));
   testing::internal::CaptureStderr();
   Hold(kLeft, 200, [] { return OnMap("village.map"); });
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "The working folder " + temp +
-                " was gone (No such file or directory); it was made again.\n"
-                "The working copy " + temp + "village.map was gone; it starts afresh from " +
+            madeAgain + "The working copy " + temp + "village.map was gone; it starts afresh from " +
                 settings->mapDir + "village.map.\n");
   ASSERT_TRUE(OnMap("village.map"));
-  ASSERT_EQ(SaveGame(settings->saveDir + "0.HERO.sav", settings->saveDir + "0"), 1);
-  EXPECT_EQ(Saved(settings->saveDir + "0/forest.map.npc"), (Names{"Archer", "Dog"}));
+  ASSERT_EQ(SaveGame(settings->saveDir + "1.HERO.sav", settings->saveDir + "1"), 1);
+  EXPECT_EQ(Saved(settings->saveDir + "1/forest.map.npc"), (Names{"Archer", "Dog"}));
 }
 
 }  // namespace
