@@ -85,6 +85,29 @@ std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
 
 bool WorkingFolderWhole() { return whole; }
 
+bool KeepWorkingFolder() {
+  const std::string& dir = settings->tempDir;
+  if (FileType(dir) == FILETYPE_DIR) return true;
+  const std::string why = ListFailure(dir);
+  if (!CreateDir(dir, 0)) {
+    WriteError("The working folder " + dir + " is gone (" + why +
+               ") and could not be made again: " + FileFailureReason());
+    return false;
+  }
+  WriteError("The working folder " + dir + " was gone (" + why + "); it was made again.");
+  return true;
+}
+
+void RestoreShippedMap(const std::string& name) {
+  const std::string work = settings->tempDir + name, shipped = settings->mapDir + name;
+  if (FileType(work) != FILETYPE_NONE || FileType(shipped) != FILETYPE_FILE) return;
+  if (!CopyFile(shipped, work)) {
+    WriteError(FileFailure());
+    return;
+  }
+  WriteError("The working copy " + work + " was gone; it starts afresh from " + shipped + ".");
+}
+
 bool ResetWorkingFolder() {
   const std::string failure = RefillWorkingFolder(true);
   if (failure.empty()) return true;

@@ -32,6 +32,14 @@ std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files);
 // False from a failed copy or clearing until the next refill that succeeds.
 bool WorkingFolderWhole();
 
+// During play the working folder may be taken away (a user tidying ~/Documents). When it is
+// gone it is made again, empty, with one line on standard error naming it and the reason it
+// could not be listed; false, after a line, when it cannot be made.
+bool KeepWorkingFolder();
+// A working copy that is gone, of a map that the map folder holds, starts afresh as a copy
+// of that map, with a line on standard error saying so (or why the copy failed).
+void RestoreShippedMap(const std::string& name);
+
 // During play: the working folder becomes a fresh copy of the map folder, files and
 // sub-folders. A failure is said on standard error and in a text box over the title
 // picture, and the result is false: the caller goes to the title.

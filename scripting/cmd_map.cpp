@@ -11,7 +11,7 @@
 namespace {
 
 // Applies edit to the named map. edit returns whether it changed anything; a working copy
-// is written back only then.
+// is written back only then, and only when it was read.
 void EditMap(const std::string& map, const std::function<bool(TMap&)>& edit) {
   if (map == "_current") {
     if (currentMap) edit(*currentMap);
@@ -20,8 +20,8 @@ void EditMap(const std::string& map, const std::function<bool(TMap&)>& edit) {
   if (!MapNameInWorkingFolder(map)) return;
   std::string path = settings->tempDir + map;
   TMapPtr copy = TMap::Create();
-  copy->LoadMap(path);
-  if (edit(*copy)) copy->SaveMap(path, 0);
+  // A map that could not be read is not written: a blank map would take its name.
+  if (copy->LoadMapFile(path) && edit(*copy)) copy->SaveMap(path, 0);
 }
 
 // The ground and feature layers share their two fields.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,9 @@ int Outcome(TLuaScriptEngine& engine, int status) {
 // message on the stack.
 int LoadScriptFile(lua_State* L, const std::string& path, const std::string& name) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    const std::string why = ReadFailure(path);
+  std::string why;
+  // Said by the caller, once: the reason goes into the load failure's line.
+  if (!ReadWholeFile(path, bytes, ANY_SIZE, &why)) {
     lua_pushfstring(L, "cannot open %s: %s", name.c_str(), why.c_str());
     return LUA_ERRFILE;
   }
@@ -105,6 +107,18 @@ int TraceScriptFrames(lua_State* L) {
     trace.push_back(std::move(frame));
   }
   return 1;
+}
+
+// The load failure last said for each script that failed to load: a touch trigger whose
+// script is missing is asked for on every tick that the player moves over its cell, and its
+// line is said once, again only when the failure changes or after the script has loaded.
+std::map<std::string, std::string> loadFailuresSaid;
+
+void SayLoadFailure(const std::string& path, const std::string& failure) {
+  std::string& said = loadFailuresSaid[path];
+  if (said == failure) return;
+  said = failure;
+  WriteError(failure);
 }
 
 SE_Parameter& AddParameter(TList<SE_Parameter>& list, int type) {
@@ -274,9 +288,10 @@ int TLuaScriptEngine::RunScriptFile(const std::string& path) {
   const TRunScope run(L, nullptr);
   const int loaded = LoadScriptFile(L, path, ScriptName(path));
   if (loaded != 0) {
-    WriteError("Could not load the script " + path + ": " + ErrorText(L));
+    SayLoadFailure(path, "Could not load the script " + path + ": " + ErrorText(L));
     return Outcome(*this, loaded);
   }
+  loadFailuresSaid.erase(path);
   std::vector<std::string> trace;
   lua_pushlightuserdata(L, &trace);
   lua_pushcclosure(L, TraceScriptFrames, 1);

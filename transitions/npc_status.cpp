@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/working_folder.h"
 #include "platform/files/files.h"
 #include "platform/files/stream.h"
 #include "platform/system/text.h"
@@ -37,29 +38,28 @@ std::string NPCStatusLine(const TActor& npc) {
   return line;
 }
 
-bool WriteMapStatus() {
-  if (!currentMap || currentMap->mapFile.empty()) return true;
+std::string WriteMapStatus() {
+  if (!currentMap || currentMap->mapFile.empty()) return "";
   const std::string& mapFile = currentMap->mapFile;
-  const bool mapWritten = currentMap->WriteMapFile(mapFile);
+  // A working folder taken away in play is made again, so that the map in play lands.
+  KeepWorkingFolder();
+  const std::string mapFailure = currentMap->WriteMapFile(mapFile);
+  if (!mapFailure.empty()) return mapFailure;
   // Beside the file and renamed over it, as the map is: a write that fails (a full disk)
   // leaves the NPCs of the last one whole. Scratch, like every file of the working folder.
   const std::string path = mapFile + ".npc", temp = path + ".tmp";
   TStreamPtr stream = WriteStream(temp);
-  if (!stream) {
-    WriteError(FileFailure());
-    return false;
+  if (stream) {
+    for (const TActorPtr& npc : npcList.ToVector()) {
+      if (npc) WriteLine(stream, NPCStatusLine(*npc));
+    }
+    if (ReplaceFile(stream, temp, path, TKeep::Scratch)) return "";
   }
-  for (const TActorPtr& npc : npcList.ToVector()) {
-    if (npc) WriteLine(stream, NPCStatusLine(*npc));
-  }
-  if (!ReplaceFile(stream, temp, path, TKeep::Scratch)) {
-    WriteError(FileFailure());
-    return false;
-  }
-  return mapWritten;
+  return "Could not write the NPC status file " + path + ": " + FileFailureReason();
 }
 
 int SaveMapStatus() {
-  WriteMapStatus();
+  const std::string failure = WriteMapStatus();
+  if (!failure.empty()) WriteError(failure);
   return 0;
 }

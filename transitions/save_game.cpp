@@ -124,7 +124,7 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
   }
   const std::string staging = StagingFolder(slot);
   const bool staged = CreateDir(staging, 0) && WriteRecord(staging + "/" + record) &&
-                      WriteScript(staging + "/" + script) && WriteMapStatus() &&
+                      WriteScript(staging + "/" + script) && WriteMapStatus().empty() &&
                       CopyWorkingFolder(staging + "/" + StripDir(slotDir));
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.

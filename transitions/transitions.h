@@ -11,20 +11,28 @@ int TransitionMap(TMapPtr& current, TMapPtr& next, int type);
 
 // A trip to the map whose working copy is at `path`: reads it into nextMap, runs the exit
 // trigger, saves the map left, plays the transition, runs the entry trigger and adds the NPCs
-// saved for the map entered. Trips nested in its triggers are done once: the map passed
-// through keeps its NPCs, and the map in play gets its saved NPCs and its entry trigger once
-// per arrival. Trips nest in triggers to a fixed depth: one asked for beyond it does nothing
-// but say so on standard error. Always 0.
+// saved for the map entered. A map that cannot be read is not gone to (its box shows, nothing
+// runs or is written), nor is one whose map in play could not be written back (said on
+// standard error and in a box): the player stays. The same failed trip, asked again while the
+// player stays on the touch cell where it was asked, is not tried again. Trips nested in its
+// triggers are done once: the map passed through keeps its NPCs, and the map in play gets its
+// saved NPCs and its entry trigger once per arrival. Trips nest in triggers to a fixed depth:
+// one asked for beyond it does nothing but say so on standard error. Always 0.
 int TravelToMap(const std::string& path, int transition);
 // A new or loaded game begins, perhaps inside a trigger of the game before: the trips of
 // that game still under way no longer count toward how deep the new game's trips nest.
 void ForgetTripsUnderWay();
 
 // Writes the current map to its working copy and the NPC list to its status file (the
-// copy's path + ".npc"); nothing for a map without a file. Always 0.
+// copy's path + ".npc"); nothing for a map without a file. A failure is said on standard
+// error. Always 0.
 int SaveMapStatus();
-// The same, reporting whether both files were written (true for a map without a file).
-bool WriteMapStatus();
+// The same without a word: "" when both files were written (or there is no file), else what
+// failed, naming the file and the reason ("Could not write the NPC status file
+// /u/Temporary Files/forest.map.npc: No space left on device"). Each file is written beside
+// and renamed over, so a failure leaves it whole as it was. A working folder that is gone is
+// made again first.
+std::string WriteMapStatus();
 // One line of an NPC file (without its line end): 17 fields joined with ",".
 std::string NPCStatusLine(const TActor& npc);
 

@@ -2,14 +2,18 @@
 // exit or entry trigger, or a touch trigger where the transition places the player, may
 // travel on from inside a trip, up to a fixed depth.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
 #include "core/tables.h"
+#include "core/working_folder.h"
+#include "dialogs/dialogs.h"
 #include "platform/system/app.h"
 #include "scripting/commands.h"
 #include "transitions/transitions.h"
+#include "world/collision.h"
 
 namespace {
 
@@ -107,24 +111,75 @@ bool TooDeep(const std::string& path) {
   return true;
 }
 
+// The trip that failed last (its map could not be read, or the map in play not written), with
+// the touch cell under the player when it was asked. A touch trigger runs on every tick that
+// the player moves over its cell: asked again from the same map before he has left that cell,
+// the trip is not tried again, so that one box is shown and the player can walk away.
+struct TFailedTrip {
+  std::string from, to;
+  TTouchCell cell;
+};
+std::optional<TFailedTrip> failedTrip;
+
+void NoteFailedTrip(const std::string& path) {
+  failedTrip = TFailedTrip{currentMap->mapFile, path, PlayerTouchCell()};
+}
+
+bool RepeatsFailedTrip(const std::string& path) {
+  return failedTrip && failedTrip->from == currentMap->mapFile && failedTrip->to == path &&
+         failedTrip->cell.column >= 0 && failedTrip->cell.arrivals == PlayerTouchCell().arrivals;
+}
+
+// Reads the destination into the spare map; false, after its box, when it cannot be read. A
+// working folder taken away in play is made again, and a working copy that is gone starts
+// afresh from the quest's map folder.
+bool ReadDestination(const std::string& path) {
+  const std::string& temp = settings->tempDir;
+  if (KeepWorkingFolder() && path.compare(0, temp.size(), temp) == 0)
+    RestoreShippedMap(path.substr(temp.size()));
+  return nextMap->LoadMapFile(path);
+}
+
+// Writes the map in play and its NPCs back before it is left; false, after a line on
+// standard error and the same text in a box, when that failed: the player stays.
+bool WriteBack() {
+  if (currentMap->mapFile.empty()) return true;
+  const std::string failure = WriteMapStatus();
+  if (failure.empty()) return true;
+  const std::string said =
+      failure + "; stayed on " + MapName(currentMap->mapFile) + " so that nothing of it is lost.";
+  WriteError(said);
+  DisplayText(said, 255, 255, 255, "", 0, 0);
+  return false;
+}
+
 }  // namespace
 
 void ForgetTripsUnderWay() {
   chain.clear();
   ++game;
+  failedTrip.reset();
 }
 
 int TravelToMap(const std::string& path, int transition) {
-  if (TooDeep(path)) return 0;
+  if (TooDeep(path) || RepeatsFailedTrip(path)) return 0;
   TChainLink link(currentMap->mapFile, path);
   // A map left while it is still arriving keeps its saved NPCs: they are in the list before
   // its exit trigger runs and the list is written.
   ReadSavedNPCs();
-  nextMap->LoadMap(path);
+  // A map that cannot be read is not gone to: nothing runs, nothing is written.
+  if (!ReadDestination(path)) {
+    NoteFailedTrip(path);
+    return 0;
+  }
   const unsigned before = tripsBegun;
   RunExitTrigger();
   if (tripsBegun != before) return 0;
-  if (!currentMap->mapFile.empty()) SaveMapStatus();
+  if (!WriteBack()) {
+    NoteFailedTrip(path);
+    return 0;
+  }
+  failedTrip.reset();
   const unsigned trip = ++tripsBegun;
   savedNPCsPending = true;
   link.Running(TPart::Arrival);

@@ -1,8 +1,9 @@
 // The map: creation, deep copy, drawing and the 7556-byte map file.
 #include "world/map.h"
 
+#include <cctype>
+
 #include "core/globals.h"
-#include "core/quest_files.h"
 #include "dialogs/dialogs.h"
 #include "platform/files/files.h"
 #include "platform/files/stream.h"
@@ -27,6 +28,35 @@ void DrawCell(const TMapTile& cell, int x, int y, float offsetX, float offsetY) 
   TTile* tile = TileAt(cell.tileID);
   if (!tile) return;
   DrawImage(tile->image, x * 32 + offsetX, y * 32 + offsetY, tile->currentFrame);
+}
+
+// A file of the map folder whose name differs from `name` in case alone; "" when none.
+std::string CaseVariant(const std::string& folder, const std::string& name) {
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const std::string& entry : LoadDir(folder, 1))
+    if (entry != name && lower(entry) == lower(name)) return entry;
+  return "";
+}
+
+// Why the map at `path` cannot be opened; for a working copy, also what the quest's map
+// folder holds under that name, since the working folder is gone when the game ends.
+std::string MapOpenFailure(const std::string& path) {
+  std::string why = ReadFailure(path);
+  if (why.empty()) why = "it cannot be read";
+  std::string said = "Could not open the map " + path + ": " + why;
+  if (!settings) return said;
+  const std::string& temp = settings->tempDir;
+  if (temp.empty() || path.compare(0, temp.size(), temp) != 0) return said;
+  const std::string shipped = settings->mapDir + path.substr(temp.size());
+  if (FileType(shipped) == FILETYPE_FILE) return said + "; the quest's map " + shipped + " is there";
+  said += "; the quest has no map " + shipped + " either";
+  const std::string folder = ExtractDir(shipped) + "/";
+  const std::string variant = CaseVariant(folder, StripDir(shipped));
+  if (!variant.empty()) said += ", only " + folder + variant + ", whose name differs in case";
+  return said;
 }
 
 }  // namespace
@@ -57,13 +87,18 @@ int TMap::DrawOverlay(float offsetX, float offsetY) {
 }
 
 int TMap::LoadMap(const std::string& path) {
+  LoadMapFile(path);
+  return 0;
+}
+
+bool TMap::LoadMapFile(const std::string& path) {
   // A file of any length is read for the map's 7556 bytes: the rest is never read.
   TStreamPtr stream = ReadStream(path);
   mapFile = path;
   if (!stream) {
-    ReportFileFailure("open the map", path, "");
+    WriteError(MapOpenFailure(path));
     DisplayText(path + " does not exist.", 255, 255, 255, "", 0, 0);
-    return 0;
+    return false;
   }
   BigEndianStream(stream);
   mapID = ReadInt(stream);
@@ -90,53 +125,48 @@ int TMap::LoadMap(const std::string& path) {
     }
   }
   CloseStream(stream);
-  return 0;
+  return true;
 }
 
 int TMap::SaveMap(const std::string& path, int verbose) {
   (void)verbose;
-  WriteMapFile(path);
+  const std::string failure = WriteMapFile(path);
+  if (!failure.empty()) WriteError(failure);
   return 0;
 }
 
 // Writes a temporary file beside the map and renames it over the map, so that a failed or
 // interrupted write never leaves a short map behind. The game writes maps into the working
-// folder only, scratch that every start refills: nothing is synced. Failures go to standard
-// error.
-bool TMap::WriteMapFile(const std::string& path) const {
+// folder only, scratch that every start refills: nothing is synced.
+std::string TMap::WriteMapFile(const std::string& path) const {
   const std::string temp = path + ".tmp";
   TStreamPtr stream = WriteStream(temp);
-  if (!stream) {
-    WriteError("Could not write the map " + path + ".");
-    return false;
-  }
-  BigEndianStream(stream);
-  WriteInt(stream, mapID);
-  WriteInt(stream, mapEntryTrigger);
-  WriteInt(stream, mapClearTrigger);
-  WriteInt(stream, mapExitTrigger);
-  for (int y = 0; y < MAP_HEIGHT; ++y) {
-    for (int x = 0; x < MAP_WIDTH; ++x) {
-      const TMapTile& ground = mapTile[x][y];
-      const TMapTile& feature = mapFeature[x][y];
-      const TObject& object = mapObject[x][y];
-      const TOverlay& overlay = mapOverlay[x][y];
-      WriteInt(stream, ground.tileID);
-      WriteByte(stream, ground.walkability);
-      WriteInt(stream, feature.tileID);
-      WriteByte(stream, feature.walkability);
-      WriteInt(stream, object.tileID);
-      WriteByte(stream, object.walkability);
-      WriteByte(stream, object.interaction);
-      WriteInt(stream, object.trigger);
-      WriteInt(stream, overlay.tileID);
-      WriteByte(stream, 1);  // the overlay's walkability byte is always written as 1
-      WriteFloat(stream, overlay.alpha);
+  if (stream) {
+    BigEndianStream(stream);
+    WriteInt(stream, mapID);
+    WriteInt(stream, mapEntryTrigger);
+    WriteInt(stream, mapClearTrigger);
+    WriteInt(stream, mapExitTrigger);
+    for (int y = 0; y < MAP_HEIGHT; ++y) {
+      for (int x = 0; x < MAP_WIDTH; ++x) {
+        const TMapTile& ground = mapTile[x][y];
+        const TMapTile& feature = mapFeature[x][y];
+        const TObject& object = mapObject[x][y];
+        const TOverlay& overlay = mapOverlay[x][y];
+        WriteInt(stream, ground.tileID);
+        WriteByte(stream, ground.walkability);
+        WriteInt(stream, feature.tileID);
+        WriteByte(stream, feature.walkability);
+        WriteInt(stream, object.tileID);
+        WriteByte(stream, object.walkability);
+        WriteByte(stream, object.interaction);
+        WriteInt(stream, object.trigger);
+        WriteInt(stream, overlay.tileID);
+        WriteByte(stream, 1);  // the overlay's walkability byte is always written as 1
+        WriteFloat(stream, overlay.alpha);
+      }
     }
+    if (ReplaceFile(stream, temp, path, TKeep::Scratch)) return "";
   }
-  if (!ReplaceFile(stream, temp, path, TKeep::Scratch)) {
-    WriteError("Could not write the map " + path + ".");
-    return false;
-  }
-  return true;
+  return "Could not write the map " + path + ": " + FileFailureReason();
 }

@@ -46,9 +46,14 @@ public:
   int DrawOverlay(float offsetX, float offsetY);
   int LoadMap(const std::string& path);
   int SaveMap(const std::string& path, int verbose = 0);
-  // SaveMap's write, through a temporary file beside the path: false, after a line on
-  // standard error, when the file could not be written whole (it is then left as it was).
-  bool WriteMapFile(const std::string& path) const;
+  // LoadMap's work: true when the file was read. When it cannot be opened, one line on
+  // standard error says why, the text box shows path + " does not exist.", and only
+  // `mapFile` changes.
+  bool LoadMapFile(const std::string& path);
+  // SaveMap's write, through a temporary file beside the path: "" when written whole, else
+  // "Could not write the map <path>: <reason>" (the file is then left as it was). Nothing
+  // is said; SaveMap says it on standard error.
+  std::string WriteMapFile(const std::string& path) const;
 };
 
 // True when (x, y) is a cell of the grid.

@@ -149,7 +149,8 @@ TEST(GameFailures, EachSaysWhatFailed) {
            "Could not open the table " + res + "item.dat" + missing,
            "Could not load the music " + res + "Music/gone.ogg" + missing,
            "Could not open the map " + testsupport::GameUserDir(root) +
-               "/Temporary Files/nowhere.map" + missing}) {
+               "/Temporary Files/nowhere.map" + missing + "; the quest has no map " + res +
+               "Maps/nowhere.map either"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }
   // Lua's messages, and for the run-time errors the script frames that led to them: the

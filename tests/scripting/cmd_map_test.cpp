@@ -167,18 +167,16 @@ TEST_F(MapCommandTest, SetObjectModesAndRefusedCalls) {
   EXPECT_EQ(currentMap->mapObject[4][5].interaction, 1);
 }
 
-TEST_F(MapCommandTest, AMissingWorkingCopyIsWrittenBlankButForTheOneCell) {
+// An edit of a map that cannot be read shows its box and writes nothing: a blank map would
+// otherwise take the missing map's name.
+TEST_F(MapCommandTest, AMissingWorkingCopyIsNotWritten) {
   FixedRateLogic = std::make_unique<TFixedRateLogic>();
   FlushEvents();
   PostEvent(EVENT_KEYDOWN, settings->kEnter);  // closes the "does not exist." box
-  ASSERT_EQ(RunLua("SetTile('gone.map', 2, 3, 7, 1)"), 1);
+  ASSERT_EQ(RunLua("SetTile('gone.map', 2, 3, 7, 1) after = true"), 1);
   EXPECT_EQ(PollEvent(), 0);  // the box took the key
-  TMapPtr blank = TMap::Create();
-  blank->mapTile[2][3] = {7, 1};
-  std::string expected = settings->tempDir + "expected.map";
-  blank->SaveMap(expected, 0);
-  EXPECT_EQ(testsupport::ReadFileBytes(settings->tempDir + "gone.map"),
-            testsupport::ReadFileBytes(expected));
+  EXPECT_EQ(LuaGlobal("after"), "true");
+  EXPECT_EQ(FileType(settings->tempDir + "gone.map"), FILETYPE_NONE);
 }
 
 TEST_F(MapCommandTest, GoToMapReadsTheWorkingCopy) {

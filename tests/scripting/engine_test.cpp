@@ -152,6 +152,35 @@ TEST_F(ScriptEngineTest, RunScriptFileFailuresByKind) {
   }
 }
 
+// A script that keeps failing to load the same way (a touch trigger's missing script, asked
+// on every tick that the player moves over its cell) is said once; a different failure, or
+// the same one after the script has loaded, is said again.
+TEST_F(ScriptEngineTest, ARepeatedLoadFailureIsSaidOnce) {
+  const std::string path = LuaTempPath("to_forest2.lua");
+  std::remove(path.c_str());
+  const std::string gone = "Could not load the script @: cannot open @: No such file or directory\n";
+  const std::string broken = "Could not load the script @: @:1: unexpected symbol near '<eof>'\n";
+  const struct {
+    const char* step;
+    const char* text;  // the file's, none when null
+    std::string said;  // by three runs in a row
+  } steps[] = {
+      {"missing", nullptr, gone},
+      {"still missing", nullptr, ""},
+      {"broken", "AddPlayer(", broken},
+      {"fine", "ran = 'yes'", ""},
+      {"missing again", nullptr, gone},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    if (s.text) testsupport::WriteFileBytes(path, s.text);
+    else std::remove(path.c_str());
+    testing::internal::CaptureStderr();
+    for (int run = 0; run < 3; ++run) engine.RunScriptFile(path);
+    EXPECT_EQ(NamesAsAt(testing::internal::GetCapturedStderr(), path), s.said);
+  }
+}
+
 // Scripts of the quest folder go by their names there, and a save script by its name in the
 // user folder, however deep the folders lie; Lua would cut a long path short.
 TEST_F(ScriptEngineTest, ScriptsGoByTheirNamesInTheQuestAndUserFolders) {
@@ -206,7 +235,6 @@ TEST_F(ScriptEngineTest, ScriptFilesAreReadWholeNeverBlocking) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(engine.RunScriptFile(fifo), 0);
   EXPECT_EQ(NamesAsAt(testing::internal::GetCapturedStderr(), fifo),
-            "Refused to read @: it is not an ordinary file\n"
             "Could not load the script @: cannot open @: it is not an ordinary file\n");
   EXPECT_EQ(engine.GetLastErrorNumber(), 6);
   alarm(0);

@@ -82,7 +82,8 @@ TEST_F(MapNamesTest, EveryOtherNameIsAWorkingCopy) {
   EXPECT_EQ(copy->mapExitTrigger, 4);
 
   // A full path elsewhere is a name in the working folder too: there it is missing, its
-  // text box is closed with the talk key, and the file elsewhere stays as it was.
+  // text box is closed with the talk key, the map in play stays, and the file elsewhere
+  // stays as it was.
   OpenMap(kGreenTile)->SaveMap(home + "/x.map", 0);
   const auto before = FolderBytes(home);
   Script({Key(EVENT_KEYDOWN, settings->kEnter)});
@@ -90,8 +91,8 @@ TEST_F(MapNamesTest, EveryOtherNameIsAWorkingCopy) {
   ASSERT_EQ(RunLua("GoToMap('" + home + "/x.map', 7)"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("Refused"), std::string::npos);
   EXPECT_TRUE(script.empty());
-  EXPECT_EQ(currentMap->mapFile, temp + home + "/x.map");
-  EXPECT_EQ(currentMap->mapTile[5][5].tileID, kBlueTile);  // the spare map's cells stay
+  EXPECT_EQ(currentMap->mapFile, temp + "/b.map");
+  EXPECT_EQ(currentMap->mapTile[5][5].tileID, kBlueTile);
   EXPECT_EQ(ReadFileBytes(home + "/x.map"), before.at("x.map"));
 }
 

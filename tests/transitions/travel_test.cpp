@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "core/tables.h"
 #include "platform/files/files.h"
@@ -8,11 +10,13 @@
 #include "support/files.h"
 #include "support/lua_run.h"
 #include "support/pixels.h"
+#include "support/write_failures.h"
 #include "transitions/transit_world.h"
 #include "transitions/transitions.h"
 
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,10 +89,10 @@ TEST_F(TravelTest, MapNamesAndFullPaths) {
   EXPECT_EQ(currentMap->mapTile[0][0].tileID, kBlueTile);
 
   // The working folder's path anywhere but at the start is part of a name: that map is
-  // missing, its text box is closed with the talk key, and the spare map's cells stay.
+  // missing, its text box is closed with the talk key, and the map in play stays.
   Script({Key(EVENT_KEYDOWN, settings->kEnter)});
   ASSERT_EQ(RunLua("GoToMap('x" + temp + "a.map', 7)"), 1);
-  EXPECT_EQ(currentMap->mapFile, temp + "x" + temp + "a.map");
+  EXPECT_EQ(currentMap->mapFile, temp + "b.map");
   EXPECT_EQ(currentMap->mapTile[0][0].tileID, kBlueTile);
   EXPECT_TRUE(script.empty());
 
@@ -97,29 +101,108 @@ TEST_F(TravelTest, MapNamesAndFullPaths) {
   EXPECT_EQ(RunLua("GoToMap('a.map')"), 0);  // too few arguments end the script
 }
 
-// A missing map: its text box, then the map read last for travelling under the missing name,
-// whose entry trigger runs again; an entry trigger that goes to the missing map goes there
-// again from the copy.
-TEST_F(TravelTest, AMissingMapIsACopyOfTheMapReadLast) {
+// A trip to a map that cannot be read (a name misspelt in case, a map that is nowhere) does
+// not happen: its box shows once, the exit trigger does not run, nothing is written, and the
+// map in play stays as it was, with its NPCs and the player where he stood. The line names
+// the quest's own map and one whose name differs in case.
+TEST_F(TravelTest, ATripToAMapThatCannotBeReadDoesNotHappen) {
+  const std::string temp = settings->tempDir, maps = settings->mapDir;
+  const struct {
+    const char* map;
+    std::string said;
+  } cases[] = {
+      {"B.map", "Could not open the map " + temp + "B.map: No such file or directory; the quest " +
+                    "has no map " + maps + "B.map either, only " + maps +
+                    "b.map, whose name differs in case\n"},
+      {"missing.map", "Could not open the map " + temp + "missing.map: No such file or " +
+                          "directory; the quest has no map " + maps + "missing.map either\n"},
+  };
+  currentMap->LoadMap(temp + "a.map");
+  currentMap->mapExitTrigger = 1;  // exit.lua: marks cell (0, 0) and adds "fromExit"
+  npcList.AddLast(npcType[0]->CopyActor("g1", 200.5f, 100));
+  player->X = 300;
+  player->Y = 200;
+  const auto before = testsupport::FolderBytes(temp);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    Script({Key(EVENT_KEYDOWN, settings->kEnter)});
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RunLua("log = '' GoToMap('" + std::string(c.map) + "', 1) after = true"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_TRUE(script.empty());  // its box, closed with the talk key
+    EXPECT_EQ(LuaGlobal("after"), "true");
+    EXPECT_EQ(LuaGlobal("log"), "");
+    EXPECT_EQ(currentMap->mapFile, temp + "a.map");
+    EXPECT_EQ(currentMap->mapTile[0][0].tileID, kGreenTile);
+    EXPECT_EQ(NPCNames(), (std::vector<std::string>{"g1"}));
+    EXPECT_EQ(player->X, 300.0f);
+    EXPECT_EQ(player->Y, 200.0f);
+    EXPECT_EQ(testsupport::FolderBytes(temp), before);
+  }
+
+  // An entry trigger that goes on to a missing map leaves the player on the map entered.
   TMapPtr b = OpenMap(kBlueTile);
-  b->mapEntryTrigger = 7;  // to_missing.lua: counts in "entries", on to missing.map twice
+  b->mapEntryTrigger = 7;  // to_missing.lua: counts in "entries", on to missing.map
   ShipMap("b.map", b);
-  currentMap->LoadMap(settings->tempDir + "a.map");
-  // Each key comes while its text box is up (the trip's transition takes events too): the
-  // first after the first entry, the second after the second.
-  Script({Key(EVENT_KEYDOWN, settings->kEnter), Key(EVENT_KEYDOWN, settings->kEnter)},
-         [this] { return LuaNumber("entries") == 3.0 - static_cast<double>(script.size()); });
+  currentMap->mapExitTrigger = 0;
+  Script({Key(EVENT_KEYDOWN, settings->kEnter)}, [this] { return LuaNumber("entries") == 1; });
   testing::internal::CaptureStderr();
   ASSERT_EQ(RunLua("entries = 0 GoToMap('b.map', 7)"), 1);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(LuaNumber("entries"), 3);
-  EXPECT_TRUE(script.empty());  // two text boxes, each closed with the talk key
-  const std::string missing = "Could not open the map " + settings->tempDir + "missing.map";
-  EXPECT_NE(said.find(missing), std::string::npos) << said;
-  EXPECT_NE(said.find(missing, said.find(missing) + 1), std::string::npos) << said;
-  EXPECT_EQ(currentMap->mapFile, settings->tempDir + "missing.map");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), cases[1].said);
+  EXPECT_TRUE(script.empty());
+  EXPECT_EQ(LuaNumber("entries"), 1);
+  EXPECT_EQ(currentMap->mapFile, temp + "b.map");
   EXPECT_EQ(currentMap->mapTile[5][5].tileID, kBlueTile);
-  EXPECT_EQ(currentMap->mapEntryTrigger, 7);
+  EXPECT_EQ(FileType(temp + "missing.map"), FILETYPE_NONE);
+}
+
+// The map in play that cannot be written back on the way out (a write that fails, a full
+// disk) is not left: the player is told once, in a line and a box, and its working copy and
+// NPC file stay whole. Once writes work again the trip goes on, and a save holds its NPCs.
+TEST_F(TravelTest, AMapThatCannotBeWrittenBackIsNotLeft) {
+  for (const auto& c : testsupport::kWriteFailures) {
+    SCOPED_TRACE(c.name);
+    const std::string temp = settings->tempDir;
+    std::optional<testsupport::SmallDisk> disk;
+    std::optional<testsupport::FileSizeLimit> limit;
+    std::string filler;
+    if (c.smallDisk) {
+      disk.emplace(temp, 64);  // the working folder on a disk of its own
+      if (!disk->Mounted()) GTEST_SKIP() << "a small disk needs root";
+      ShipMap("a.map", OpenMap(kGreenTile));
+      ShipMap("b.map", OpenMap(kBlueTile));
+    }
+    currentMap->LoadMap(temp + "a.map");
+    npcList.Clear();
+    npcList.AddLast(npcType[0]->CopyActor("g1", 10, 10));
+    WriteFileBytes(temp + "a.map.npc", NPCStatusLine(*npcType[0]->CopyActor("old", 1, 1)) + "\r\n");
+    const auto before = testsupport::FolderBytes(temp);
+    if (c.smallDisk) filler = disk->Fill();
+    else limit.emplace(4000);  // a map is 7556 bytes
+    npcList.AddLast(npcType[0]->CopyActor("g2", 20, 20));
+
+    Script({Key(EVENT_KEYDOWN, settings->kEnter)});
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RunLua("GoToMap('b.map', 7)"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not write the map " + temp + "a.map: " + c.reason +
+                  "; stayed on a.map so that nothing of it is lost.\n");
+    EXPECT_TRUE(script.empty());  // one box, closed with the talk key
+    EXPECT_EQ(currentMap->mapFile, temp + "a.map");
+    EXPECT_EQ(NPCNames(), (std::vector<std::string>{"g1", "g2"}));
+    if (!filler.empty()) fs::remove(filler);
+    limit.reset();
+    EXPECT_EQ(testsupport::FolderBytes(temp), before);
+
+    ASSERT_EQ(RunLua("GoToMap('b.map', 7)"), 1);
+    EXPECT_EQ(currentMap->mapFile, temp + "b.map");
+    EXPECT_EQ(Names(LoadNPCs(temp + "a.map.npc")), (std::vector<std::string>{"g1", "g2"}));
+    const std::string record = settings->saveDir + "0.HERO.sav";
+    ASSERT_EQ(SaveGame(record, settings->saveDir + "0"), 1);
+    EXPECT_EQ(Names(LoadNPCs(settings->saveDir + "0/a.map.npc")),
+              (std::vector<std::string>{"g1", "g2"}));
+    npcList.Clear();
+  }
 }
 
 // Trips nested in the triggers of a trip, on three maps with saved NPCs: a ("a1"), b ("b1",

@@ -317,7 +317,8 @@ TEST_F(SavedGame, HostileNamesReachStandardErrorEscaped) {
        },
        Record(), 1,
        "Could not open the map " + settings->tempDir + titleShown +
-           ".map: No such file or directory\n"},
+           ".map: No such file or directory; the quest has no map " + settings->mapDir +
+           titleShown + ".map either\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.road);
