@@ -75,7 +75,9 @@ bool SetAudioDriver(const std::string& name) {
   // Selecting the driver in use keeps it, with its channels, running.
   if (Lower(a.driver->Name()) == wanted) return true;
   if (StartDriver(std::move(next))) return true;
-  if (wanted == "openal") WriteError("No sound device could be opened; the game plays without sound.");
+  if (wanted == "openal") {
+    WriteError("No sound device could be opened; the game plays without sound.");
+  }
   return false;
 }
 
