@@ -90,12 +90,10 @@ void CheckAudioDevice() {
   WriteError("The sound device was lost; the game plays without sound until the music changes.");
 }
 
-bool RestoreAudio() {
+void RestoreAudio() {
   CheckAudioDevice();
-  if (!Audio().lost) return false;
-  if (StartDriver(MakeOpenALDriver())) return true;
+  if (!Audio().lost || StartDriver(MakeOpenALDriver())) return;
   Audio().lost = true;  // still gone: the next change of music tries again
-  return false;
 }
 
 bool StartAudioCapture(int rate) { return StartDriver(MakeOpenALDriver(rate)); }

@@ -40,9 +40,9 @@ std::string AudioDriverName();
 // and goes on with the silent driver. Playing a sound and making a channel ask this
 // themselves; music streams ask on each refill.
 void CheckAudioDevice();
-// After the device was lost, opens it again (a change of music does this); true when sound
-// plays again. Without a lost device it does nothing and answers false.
-bool RestoreAudio();
+// After the device was lost, opens it again (a change of music does this); while it stays
+// gone, the driver stays silent. Without a lost device it does nothing.
+void RestoreAudio();
 // Starts the OpenAL driver on a device that plays into memory instead of a sound card: it
 // mixes only when CaptureAudio asks, so what it renders does not depend on the clock. True
 // when it runs; selecting "OpenAL" afterwards keeps it.
