@@ -25,6 +25,8 @@ namespace {
 
 // The stream kind of the current driver for the source; null when the driver plays none.
 std::shared_ptr<TAudioStream> Attach(const TMusicPtr& source, int keep, int flag) {
+  // A change of music is when a sound device lost in play is tried again.
+  RestoreAudio();
   TChannelPtr probe = AllocChannel();
   if (!probe || probe->Kind() != "OpenAL") return nullptr;
   std::shared_ptr<TAudioStream> stream = TOpenALAudioStream::Build(source, flag);

@@ -68,12 +68,13 @@ int TOpenALAudioStream::Recycle(int count) {
 
 void TOpenALAudioStream::Update() {
   if (!_source || !Music) return;
+  const bool ready = ALReady();  // false once the device has gone: nothing more is read
   if (Music->Geti(3) == 0 && !Playing()) {
     Stop();
     return;
   }
   // A paused source keeps its queue; nothing is read ahead while it waits.
-  if (paused) return;
+  if (paused || !ready) return;
   // A source that has run dry has played its whole queue; a playing one counts what it has
   // played.
   const int unheard = Recycle(Playing() ? ALBuffersProcessed(_source) : ALBuffersQueued(_source));

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_driver.h"
 #include "platform/audio/sound_data.h"
 #include "platform/files/files.h"
+#include "platform/system/app.h"
 #include "platform/system/internal.h"
 #include "platform/system/text.h"
 
@@ -13,12 +14,15 @@ struct TAudioState {
   std::unique_ptr<TAudioDriver> driver = MakeSilentDriver();
   bool openALEnabled = false;
   bool shutdownHooked = false;
+  bool lost = false;  // the OpenAL device went in play; RestoreAudio opens it again
   long played = 0;
 };
 
 TAudioState& Audio() {
-  static TAudioState state;
-  return state;
+  // Never destroyed: channels and music streams that globals let go of at exit still find
+  // the layer (silent once the shutdown callbacks have run).
+  static auto* state = new TAudioState;
+  return *state;
 }
 
 void CloseAudio() {
@@ -33,6 +37,7 @@ bool StartDriver(std::unique_ptr<TAudioDriver> next) {
   TAudioState& a = Audio();
   a.driver->Shutdown();
   a.driver = MakeSilentDriver();
+  a.lost = false;
   if (!next->Startup()) return false;
   a.driver = std::move(next);
   if (!a.shutdownHooked) {
@@ -40,6 +45,12 @@ bool StartDriver(std::unique_ptr<TAudioDriver> next) {
     a.shutdownHooked = true;
   }
   return true;
+}
+
+// The driver in use, after a device that has gone was put aside for the silent driver.
+TAudioDriver& Driver() {
+  CheckAudioDevice();
+  return *Audio().driver;
 }
 
 }  // namespace
@@ -63,14 +74,33 @@ bool SetAudioDriver(const std::string& name) {
   }
   // Selecting the driver in use keeps it, with its channels, running.
   if (Lower(a.driver->Name()) == wanted) return true;
-  return StartDriver(std::move(next));
+  if (StartDriver(std::move(next))) return true;
+  if (wanted == "openal") {
+    WriteError("No sound device could be opened; the game plays without sound.");
+  }
+  return false;
+}
+
+void CheckAudioDevice() {
+  TAudioState& a = Audio();
+  if (!a.driver->Lost()) return;
+  a.driver->Shutdown();
+  a.driver = MakeSilentDriver();
+  a.lost = true;
+  WriteError("The sound device was lost; the game plays without sound until the music changes.");
+}
+
+void RestoreAudio() {
+  CheckAudioDevice();
+  if (!Audio().lost || StartDriver(MakeOpenALDriver())) return;
+  Audio().lost = true;  // still gone: the next change of music tries again
 }
 
 bool StartAudioCapture(int rate) { return StartDriver(MakeOpenALDriver(rate)); }
 
 std::vector<float> CaptureAudio(int frames) {
   std::vector<float> out(2 * static_cast<size_t>(std::max(frames, 0)), 0.0f);
-  if (frames > 0) Audio().driver->Render(out.data(), frames);
+  if (frames > 0) Driver().Render(out.data(), frames);
   return out;
 }
 
@@ -98,10 +128,10 @@ TChannelPtr PlaySound(const TSoundPtr& sound, const TChannelPtr& channel) {
   auto samples = std::dynamic_pointer_cast<TSampleSound>(sound);
   if (!samples) return nullptr;
   ++Audio().played;
-  return Audio().driver->Play(samples, channel);
+  return Driver().Play(samples, channel);
 }
 
-TChannelPtr AllocChannel() { return Audio().driver->AllocChannel(); }
+TChannelPtr AllocChannel() { return Driver().AllocChannel(); }
 
 void StopChannel(const TChannelPtr& channel) {
   if (channel) channel->Stop();

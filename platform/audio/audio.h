@@ -36,6 +36,13 @@ bool EnableOpenALAudio();
 // start, the silent driver stays in place. True when the named driver runs.
 bool SetAudioDriver(const std::string& name);
 std::string AudioDriverName();
+// Notices a device that has gone in play (unplugged, its sound server ended): says so once
+// and goes on with the silent driver. Playing a sound and making a channel ask this
+// themselves; music streams ask on each refill.
+void CheckAudioDevice();
+// After the device was lost, opens it again (a change of music does this); while it stays
+// gone, the driver stays silent. Without a lost device it does nothing.
+void RestoreAudio();
 // Starts the OpenAL driver on a device that plays into memory instead of a sound card: it
 // mixes only when CaptureAudio asks, so what it renders does not depend on the clock. True
 // when it runs; selecting "OpenAL" afterwards keeps it.

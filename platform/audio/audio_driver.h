@@ -24,6 +24,9 @@ public:
   virtual std::string Name() const = 0;
   virtual bool Startup() = 0;
   virtual void Shutdown() = 0;
+  // True once the device has gone in play (unplugged, its sound server ended); it plays
+  // nothing from then on.
+  virtual bool Lost() { return false; }
   virtual TChannelPtr AllocChannel() = 0;
   // Plays the sound on the channel, or on a new channel of its own when channel is null;
   // returns the channel used. A channel of another driver plays nothing.

@@ -36,7 +36,8 @@ std::string GameUserDir(const std::string& root) {
 }
 
 GameProcess::GameProcess(const std::string& program, const std::string& home,
-                         const std::string& logDir, long fileSizeLimit) {
+                         const std::string& logDir, long fileSizeLimit,
+                         const std::vector<std::string>& extraEnv) {
   errFile_ = logDir + "/stderr.txt";
   outFile_ = logDir + "/stdout.txt";
   const std::string& outFile = outFile_;
@@ -56,6 +57,12 @@ GameProcess::GameProcess(const std::string& program, const std::string& home,
   env.push_back("SDL_VIDEODRIVER=dummy");
   env.push_back("ALSOFT_DRIVERS=null");
   env.push_back("SDL_AUDIODRIVER=dummy");
+  // Each replaces an entry of its name.
+  for (const std::string& extra : extraEnv) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env.push_back(extra);
+  }
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,8 +21,9 @@ public:
   // standard error go to files in `logDir`. With a fileSizeLimit, no file that the program
   // writes may grow past that many bytes: a write beyond fails with "File too large". While a
   // FileModesInForce (file_modes.h) lives, the program runs without root's file overrides.
+  // Entries of `env` ("NAME=value") are set last, over the headless ones.
   GameProcess(const std::string& program, const std::string& home, const std::string& logDir,
-              long fileSizeLimit = -1);
+              long fileSizeLimit = -1, const std::vector<std::string>& env = {});
   // Kills the process when it still runs.
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_driver.h"
+#include "platform/audio/openal/quiet.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ public:
   std::string Name() const override { return "OpenAL"; }
 
   bool Startup() override {
+    QuietAudioLibraries();
     const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                ALC_FLOAT_SOFT, ALC_FREQUENCY, captureRate_, ALC_HRTF_SOFT, ALC_FALSE,
                                ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
@@ -206,6 +208,15 @@ public:
           alcGetProcAddress(device, "alcRenderSamplesSOFT"));
     }
     return true;
+  }
+
+  // Asked of the device itself: OpenAL Soft marks a device disconnected when its backend
+  // fails in play, and it stays so.
+  bool Lost() override {
+    if (!core_ || !alcIsExtensionPresent(core_->device, "ALC_EXT_disconnect")) return false;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(core_->device, ALC_CONNECTED, 1, &connected);
+    return connected == ALC_FALSE;
   }
 
   bool Render(float* out, int frames) override {

@@ -6,7 +6,8 @@
 
 enum { AL_STATE_INITIAL = 1, AL_STATE_PLAYING = 2, AL_STATE_PAUSED = 3, AL_STATE_STOPPED = 4 };
 
-// True while the OpenAL driver is current with its device open.
+// True while the OpenAL driver is current with its device open; a device that has gone is
+// noticed here (CheckAudioDevice), so a stream asks once before each refill.
 bool ALReady();
 // A new source (0 on failure) and its release.
 uint32_t ALGenSource();
