@@ -270,4 +270,8 @@ new_game=$(new_lines)
 xdotool key Escape
 close_box "the exit question"
 expect_clean_end "$user"
+# The demo plays clean: the game said nothing of its own but that it runs silent, where the
+# machine has no sound device.
+said=$(grep -v -e '^E2E ' -e '^No sound device could be opened; the game plays without sound.$' "$out")
+[ -z "$said" ] || fail "the game said: $said"
 echo "PASS"
