@@ -63,7 +63,8 @@ void WritePixel(const TPixmapPtr& pixmap, int x, int y, uint32_t argb);
 
 // Images. Loading a masked image (flags -1 or MASKEDIMAGE) makes the pixels of the current
 // mask colour transparent (alpha 0); images load with the handle (0, 0). A file of more
-// than maxBytes, or of a picture of more than maxPixels pixels, is not loaded (LoadPixmap).
+// than maxBytes, or of a picture of more than maxPixels pixels, is not loaded (LoadPixmap,
+// also for `why`).
 TImagePtr LoadImage(const std::string& path, int flags = -1, int64_t maxBytes = INT64_MAX,
                     int64_t maxPixels = INT64_MAX, std::string* why = nullptr);
 TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags = -1);
