@@ -54,7 +54,7 @@ TEST_F(SoundFile, OggFilesThatAreNotReadSayWhy) {
   } cases[] = {
       {"opus.ogg", OggOfOnePacket("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0"s),
        "an Ogg file without Vorbis sound: Ogg Vorbis is read"},
-      {"six.ogg", OggVorbis(6, 44100, 2000), "6 channels: mono and stereo are read"},
+      {"three.ogg", OggVorbis(3, 44100, 2000), "3 channels: mono and stereo are read"},
       // Neither Ogg nor WAV: no reader gives a reason.
       {"text.ogg", "no sound here", ""},
   };
