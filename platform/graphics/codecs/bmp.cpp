@@ -31,10 +31,8 @@ std::string Refusal(uint32_t headerSize, unsigned bpp, uint32_t compression) {
     return std::string(compression == 4 ? "a JPEG" : "a PNG") +
            " inside a BMP: uncompressed BMPs are read";
   }
-  const bool bitFields = compression == 3 || compression == 6;
-  if (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 16 || (bitFields && bpp != 32 && bpp <= 32)) {
+  if (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 16)
     return "a " + std::to_string(bpp) + "-bit BMP: 8-, 24- and 32-bit BMPs are read";
-  }
   return "";
 }
 
