@@ -35,26 +35,35 @@ void ReportUnreadableQuestFolders() {
   }
 }
 
+namespace {
+
+// The reader's reason, or `unknown` when it has none: the file is of no kind it reads.
+std::string Or(const std::string& why, const char* unknown) { return why.empty() ? unknown : why; }
+
+}  // namespace
+
 TImagePtr LoadQuestImage(const std::string& path) {
-  TImagePtr image = LoadImage(path, -1);
-  if (!image) ReportFileFailure("load the image", path, kNoImage);
+  std::string why;
+  TImagePtr image = LoadImage(path, -1, ANY_SIZE, ANY_SIZE, &why);
+  if (!image) WriteError("Could not load the image " + path + ": " + Or(why, kNoImage));
   return image;
 }
 
 TImagePtr LoadQuestAnimImage(const std::string& path, int w, int h, int count) {
-  TImagePtr image = LoadAnimImage(path, w, h, 0, count, -1);
+  std::string why;
+  TImagePtr image = LoadAnimImage(path, w, h, 0, count, -1, &why);
   if (image) return image;
-  const bool readable = LoadImage(path, -1) != nullptr;
-  ReportFileFailure("load the image", path,
-                    readable ? "it holds fewer than " + StringFromInt(count) + " frames of " +
-                                   StringFromInt(w) + " x " + StringFromInt(h) + " pixels"
-                             : kNoImage);
+  if (why.empty() && LoadImage(path, -1, ANY_SIZE, ANY_SIZE, &why))
+    why = "it holds fewer than " + StringFromInt(count) + " frames of " + StringFromInt(w) + " x " +
+          StringFromInt(h) + " pixels";
+  WriteError("Could not load the image " + path + ": " + Or(why, kNoImage));
   return nullptr;
 }
 
 TSoundPtr LoadQuestSound(const std::string& path, int flags) {
-  TSoundPtr sound = LoadSound(path, flags);
-  if (!sound) ReportFileFailure("load the sound", path, kNoSound);
+  std::string why;
+  TSoundPtr sound = LoadSound(path, flags, &why);
+  if (!sound) WriteError("Could not load the sound " + path + ": " + Or(why, kNoSound));
   return sound;
 }
 
@@ -63,10 +72,11 @@ TChannelPtr CreateMusicStream(const std::string& path, int loop, int flag) {
   if (stream) return stream;
   // Without a stream either the file is at fault or the driver plays none: a file that the
   // readers take is not reported.
-  if (const TMusicPtr music = LoadMusic(TMusicUrl(path))) {
+  std::string why;
+  if (const TMusicPtr music = LoadMusic(TMusicUrl(path), &why)) {
     FreeMusic(music);
     return nullptr;
   }
-  ReportFileFailure("load the music", path, kNoSound);
+  ReportFileFailure("load the music", path, Or(why, kNoSound));
   return nullptr;
 }

@@ -86,18 +86,20 @@ std::string OrvaneLoader::GetExtensions(int all, int allFiles) {
   return out;
 }
 
-TMusicPtr OrvaneLoader::Load(const TMusicUrl& url) {
+TMusicPtr OrvaneLoader::Load(const TMusicUrl& url, std::string* why) {
+  std::string reason;
   for (const auto& loader : List().ToVector()) {
     if (url.stream) SeekStream(url.stream, 0);
     if (!loader->Func) continue;
-    if (TMusicPtr music = loader->Func(url)) return music;
+    if (TMusicPtr music = loader->Func(url, reason.empty() ? &reason : nullptr)) return music;
   }
+  if (why) *why = reason;
   return nullptr;
 }
 
 void MusicModuleInit() { OrvaneLoader::List(); }
 
-TMusicPtr LoadMusic(const TMusicUrl& url) { return OrvaneLoader::Load(url); }
+TMusicPtr LoadMusic(const TMusicUrl& url, std::string* why) { return OrvaneLoader::Load(url, why); }
 
 int FreeMusic(const TMusicPtr& music) {
   if (music) music->Free();

@@ -51,7 +51,10 @@ public:
 };
 using TMusicPtr = std::shared_ptr<TMusic>;
 
-using TMusicLoaderFunc = TMusicPtr (*)(const TMusicUrl& url);
+// A loader that refuses a file of its own kind gives `why` the reason, as an author can act
+// on it ("24-bit samples: 8- and 16-bit PCM are read"); it leaves `why` alone for a file of
+// another kind, or one that cannot be opened.
+using TMusicLoaderFunc = TMusicPtr (*)(const TMusicUrl& url, std::string* why);
 
 class OrvaneLoader {
 public:
@@ -65,18 +68,22 @@ public:
   static void Create(TMusicLoaderFunc func, const std::string& name, const std::string& ext);
   // A file-requester filter: "label:ext,ext;label:ext;...".
   static std::string GetExtensions(int all, int allFiles);
-  // The first registered loader that accepts the url; a stream is rewound for each.
-  static TMusicPtr Load(const TMusicUrl& url);
+  // The first registered loader that accepts the url; a stream is rewound for each. When
+  // none does, `why` gets the reason of the loader whose kind the file is; empty when it is
+  // of no kind that is read (or cannot be opened).
+  static TMusicPtr Load(const TMusicUrl& url, std::string* why = nullptr);
 };
 
 void MusicModuleInit();
-TMusicPtr LoadMusic(const TMusicUrl& url);
+TMusicPtr LoadMusic(const TMusicUrl& url, std::string* why = nullptr);
 int FreeMusic(const TMusicPtr& music);
 std::string MusicExtensions(int all, int allFiles);
 int32_t GetBytesPerSample(int32_t format);
 
-// The two readers and their loaders.
-TMusicPtr Orvane_Loader_wav(const TMusicUrl& url);
-TMusicPtr Orvane_Loader_Ogg(const TMusicUrl& url);
+// The two readers and their loaders. A chained Ogg Vorbis file plays as far as a stream of
+// another format than the first, which ends the piece: "Could not play all of the music
+// <path>: <why>" on standard error, once.
+TMusicPtr Orvane_Loader_wav(const TMusicUrl& url, std::string* why = nullptr);
+TMusicPtr Orvane_Loader_Ogg(const TMusicUrl& url, std::string* why = nullptr);
 // The next 4 bytes as text; bytes missing at the end read as 0.
 std::string ReadChunkTag(const TStreamPtr& stream);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vorbis/vorbisfile.h>
 #include "media/music.h"
+#include "platform/audio/sound_data.h"
+#include "platform/system/app.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ long OggStreamTell(void* source) {
 }
 
 const ov_callbacks kCallbacks = {OggStreamRead, OggStreamSeek, OggStreamClose, OggStreamTell};
+// The same without seeking: the decoder reads the file once through, as a stream. Opened for
+// seeking, vorbisfile (1.3.7) starts a chained file at its second logical stream.
+const ov_callbacks kInOrder = {OggStreamRead, nullptr, OggStreamClose, nullptr};
 
 class TOGGStream : public TMusic {
 public:
@@ -40,22 +45,35 @@ public:
   OggVorbis_File ogg{};
   bool open = false;  // `ogg` holds a decoder
   int channels = 2;
+  long rate = 44100;   // the first stream's, which the whole piece is played at
+  std::string path;    // the file's, for the message of a chain that changes format
+  bool told = false;   // that message was given
 
   ~TOGGStream() override { CloseDecoder(); }
 
   // A decoder over the file from its start; false when the data is not Ogg Vorbis with one
-  // or two channels, or the file cannot be rewound.
-  bool OpenDecoder() {
+  // or two channels (`why` gets the reason of an Ogg file that is not read), or the file
+  // cannot be rewound. Only a decoder that seeks knows the length of the first stream; the
+  // music is played by one that does not.
+  bool OpenDecoder(bool seeking, std::string* why = nullptr) {
     CloseDecoder();
     if (OggStreamSeek(&stream, 0, SEEK_SET) != 0) return false;
-    if (ov_open_callbacks(&stream, &ogg, nullptr, 0, kCallbacks) != 0) return false;
+    const int opened = ov_open_callbacks(&stream, &ogg, nullptr, 0, seeking ? kCallbacks : kInOrder);
+    if (opened != 0) {
+      if (opened == OV_ENOTVORBIS && why && OggStreamSeek(&stream, 0, SEEK_SET) == 0 &&
+          ReadChunkTag(stream) == "OggS")
+        *why = kNotVorbis;
+      return false;
+    }
     open = true;
     const vorbis_info* info = ov_info(&ogg, 0);
     if (!info || info->channels < 1 || info->channels > 2) {
+      if (info && why) *why = ChannelRefusal(info->channels);
       CloseDecoder();
       return false;
     }
     channels = info->channels;
+    rate = info->rate;
     SAMPLE_RATE = static_cast<int32_t>(info->rate);
     return true;
   }
@@ -76,7 +94,7 @@ public:
       long n = ov_read(&ogg, reinterpret_cast<char*>(buffer) + got, want - got, 0, 2, 1, &bitstream);
       if (n == OV_HOLE) continue;
       if (n < 0) failed = true;
-      if (n <= 0) break;
+      if (n <= 0 || ChangesFormat(bitstream)) break;
       got += static_cast<int>(n);
     }
     if (channels == 1) {
@@ -86,6 +104,19 @@ public:
     }
     std::memset(buffer + got, 0, static_cast<size_t>(bytes - got));
     return failed ? -1 : got;
+  }
+
+  // True when the samples just read come from a stream of a chain whose format is not the
+  // first's: they are not played, and the piece ends there, as if the data ran dry.
+  bool ChangesFormat(int bitstream) {
+    if (bitstream == 0) return false;
+    const vorbis_info* info = ov_info(&ogg, -1);
+    const std::string why =
+        info ? ChainBreak(bitstream + 1, info->channels, info->rate, channels, rate) : "";
+    if (why.empty()) return false;
+    if (!told) WriteError("Could not play all of the music " + path + ": " + why);
+    told = true;
+    return true;
   }
 
   int FillBuffer(uint8_t* buffer, int length) override {
@@ -113,7 +144,7 @@ public:
       // sample is not used: on a damaged file it can hand libogg a page whose bytes its
       // buffer has overwritten since, and that corrupts the heap.
       // A piece whose new decoder gave nothing, or that no longer opens, ends.
-      if ((rewound && got == 0) || !OpenDecoder()) {
+      if ((rewound && got == 0) || !OpenDecoder(false)) {
         std::memset(buffer + done, 0, static_cast<size_t>(length - done));
         PlayStatus = 0;
         break;
@@ -125,7 +156,7 @@ public:
 
   int Stop() override {
     STREAM_POS = 0;
-    OpenDecoder();
+    OpenDecoder(false);
     return 0;
   }
 
@@ -139,13 +170,15 @@ public:
 
 }  // namespace
 
-TMusicPtr Orvane_Loader_Ogg(const TMusicUrl& url) {
+TMusicPtr Orvane_Loader_Ogg(const TMusicUrl& url, std::string* why) {
   TStreamPtr file = OpenMusicFile(url);
   if (!file) return nullptr;
   auto reader = std::make_shared<TOGGStream>();
   reader->stream = file;
-  if (!reader->OpenDecoder()) return nullptr;
+  reader->path = url.path;
+  if (!reader->OpenDecoder(true, why)) return nullptr;
   const ogg_int64_t total = ov_pcm_total(&reader->ogg, 0);
   reader->STREAM_SIZE = total > 0 ? static_cast<int32_t>(std::min<ogg_int64_t>(total, INT32_MAX)) : 0;
+  if (!reader->OpenDecoder(false)) return nullptr;
   return reader;
 }

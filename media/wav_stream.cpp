@@ -1,9 +1,11 @@
-// The WAV music reader: PCM straight from a RIFF/WAVE file, chunk headers parsed once.
+// The WAV music reader: PCM straight from a RIFF/WAVE file, chunk headers parsed once; chunks
+// before the format chunk are skipped as the sound effects' reader skips them.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include "media/music.h"
+#include "platform/audio/sound_data.h"
 
 namespace {
 
@@ -64,7 +66,9 @@ int32_t FormatCode(int bits, int channels) {
   return 0;
 }
 
-constexpr int32_t kMaxRate = 192000;
+constexpr int64_t kMaxRate = 192000;
+constexpr unsigned kFormatPcm = 1;
+constexpr unsigned kFormatExtensible = 0xFFFE;
 
 // Four printable characters, as every chunk tag is.
 bool TagAt(const TStreamPtr& file, int64_t at) {
@@ -90,25 +94,58 @@ std::string ReadChunkTag(const TStreamPtr& stream) {
   return std::string(tag, 4);
 }
 
-TMusicPtr Orvane_Loader_wav(const TMusicUrl& url) {
+TMusicPtr Orvane_Loader_wav(const TMusicUrl& url, std::string* why) {
   TStreamPtr file = LittleEndianStream(OpenMusicFile(url));
   if (!file) return nullptr;
   if (ReadChunkTag(file) != "RIFF") return nullptr;
   ReadInt(file);
-  if (ReadChunkTag(file) != "WAVE" || ReadChunkTag(file) != "fmt ") return nullptr;
-  const int32_t formatSize = ReadInt(file);
-  if (formatSize < 16 || (ReadShort(file) & 0xFFFF) != 1) return nullptr;
+  if (ReadChunkTag(file) != "WAVE") return nullptr;
+  const auto refuse = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return nullptr;
+  };
+  // The format chunk, after whatever chunks come before it (JUNK, LIST).
+  const int64_t fileSize = StreamSize(file);
+  int64_t at = 12, formatSize = -1;
+  while (at + 8 <= fileSize) {
+    SeekStream(file, at);
+    const std::string tag = ReadChunkTag(file);
+    const int64_t size = static_cast<uint32_t>(ReadInt(file));
+    at += 8;
+    if (tag == "fmt ") {
+      formatSize = size;
+      break;
+    }
+    at = AfterChunk(file, at + size, size);
+  }
+  if (formatSize < 0) return refuse("a WAV without a format chunk");
+  if (formatSize < 16 || fileSize - at < 16) return refuse("a WAV whose format chunk is cut short");
+  SeekStream(file, at);
+  const unsigned tag = ReadShort(file) & 0xFFFF;
   const int channels = ReadShort(file) & 0xFFFF;
-  const int32_t rate = ReadInt(file);
+  const int64_t rate = static_cast<uint32_t>(ReadInt(file));
   ReadInt(file);    // byte rate
   ReadShort(file);  // block align
   const int bits = ReadShort(file) & 0xFFFF;
+  // An extensible format names its samples by a sub-format whose first two bytes are a tag:
+  // the reason for what it holds is that tag's.
+  unsigned named = tag;
+  if (tag == kFormatExtensible && formatSize >= 40 && fileSize - at >= 40) {
+    SeekStream(file, at + 24);
+    named = ReadShort(file) & 0xFFFF;
+  }
+  std::string refusal = WavSampleRefusal(named, channels, bits);
+  if (refusal.empty() && tag != kFormatPcm)
+    refusal = "a WAV of the extensible format: music is read from plain PCM WAVs (format 1)";
+  if (!refusal.empty()) return refuse(refusal);
+  if (rate == 0 || rate > kMaxRate) {
+    return refuse("a sample rate of " + std::to_string(rate) + " Hz: music is read at rates of 1 to " +
+                  std::to_string(kMaxRate) + " Hz");
+  }
   const int32_t format = FormatCode(bits, channels);
-  if (!format || rate <= 0 || rate > kMaxRate) return nullptr;
 
   // A data size that runs past the end of the file is cut to what the file holds.
-  const int64_t fileSize = StreamSize(file);
-  int64_t at = AfterChunk(file, StreamPos(file) + (formatSize - 16), formatSize);
+  at = AfterChunk(file, at + formatSize, formatSize);
   int64_t dataSize = 0, dataStart = 0;
   while (at + 8 <= fileSize) {
     SeekStream(file, at);
@@ -130,7 +167,7 @@ TMusicPtr Orvane_Loader_wav(const TMusicUrl& url) {
   auto wav = std::make_shared<TWavStream>();
   wav->stream = file;
   wav->loopseek = dataStart;
-  wav->SAMPLE_RATE = rate;
+  wav->SAMPLE_RATE = static_cast<int32_t>(rate);
   wav->STREAM_SIZE = static_cast<int32_t>(dataSize);
   wav->STREAM_FORMAT = format;
   SeekStream(file, dataStart);

@@ -3,7 +3,6 @@
 
 #include "platform/audio/audio_driver.h"
 #include "platform/audio/sound_data.h"
-#include "platform/files/files.h"
 #include "platform/system/app.h"
 #include "platform/system/internal.h"
 #include "platform/system/text.h"
@@ -106,14 +105,9 @@ std::vector<float> CaptureAudio(int frames) {
 
 std::string AudioDriverName() { return Audio().driver->Name(); }
 
-TSoundPtr LoadSound(const std::string& path, int flags) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return nullptr;
+TSoundPtr LoadSound(const std::string& path, int flags, std::string* why) {
   TSoundData data;
-  if (!ParseWav(bytes.data(), bytes.size(), data) &&
-      !DecodeOggVorbis(bytes.data(), bytes.size(), data)) {
-    return nullptr;
-  }
+  if (!ReadSoundFile(path, data, why)) return nullptr;
   auto sound = std::make_shared<TSampleSound>();
   sound->loop = (flags & 1) != 0;
   sound->channels = data.channels;

@@ -51,8 +51,9 @@ bool StartAudioCapture(int rate = 44100);
 // 1.0; silence when the driver is not capturing.
 std::vector<float> CaptureAudio(int frames);
 
-// WAV (PCM 8/16 bit, mono/stereo) or Ogg Vorbis; flags 1 = loop. Null on failure.
-TSoundPtr LoadSound(const std::string& path, int flags = 0);
+// WAV (PCM 8/16 bit, mono/stereo) or Ogg Vorbis; flags 1 = loop. Null on failure; with
+// `why`, nothing is said and `why` gets the reason (as ReadSoundFile gives it).
+TSoundPtr LoadSound(const std::string& path, int flags = 0, std::string* why = nullptr);
 // Plays the sound on the channel, or on a channel of its own when channel is null.
 // Returns the channel used (null for a null sound).
 TChannelPtr PlaySound(const TSoundPtr& sound, const TChannelPtr& channel = nullptr);

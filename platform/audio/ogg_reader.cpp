@@ -2,6 +2,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/audio/sound_data.h"
 
@@ -24,26 +25,42 @@ size_t ReadMemory(void* ptr, size_t size, size_t count, void* source) {
   return items;
 }
 
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-  auto* f = static_cast<TMemoryFile*>(source);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->pos : f->size;
-  ogg_int64_t target = base + offset;
-  if (target < 0 || target > static_cast<ogg_int64_t>(f->size)) return -1;
-  f->pos = static_cast<size_t>(target);
-  return 0;
-}
-
-long TellMemory(void* source) { return static_cast<long>(static_cast<TMemoryFile*>(source)->pos); }
-
 }  // namespace
 
-bool DecodeOggVorbis(const uint8_t* bytes, size_t size, TSoundData& out) {
+// An Ogg file of another codec (Opus, FLAC, Theora alone) is known for what it is.
+const char* const kNotVorbis = "an Ogg file without Vorbis sound: Ogg Vorbis is read";
+
+std::string ChannelRefusal(int channels) {
+  return std::to_string(channels) + (channels == 1 ? " channel" : " channels") +
+         ": mono and stereo are read";
+}
+
+std::string ChainBreak(int stream, int channels, long rate, int firstChannels, long firstRate) {
+  if (channels == firstChannels && rate == firstRate) return "";
+  const auto format = [](int n, long hz) {
+    return std::to_string(n) + (n == 1 ? " channel" : " channels") + " at " + std::to_string(hz) +
+           " Hz";
+  };
+  return "its stream " + std::to_string(stream) + " has " + format(channels, rate) + ", the first " +
+         format(firstChannels, firstRate);
+}
+
+bool DecodeOggVorbis(const uint8_t* bytes, size_t size, TSoundData& out, std::string* error) {
+  if (error) error->clear();
   TMemoryFile file{bytes, size, 0};
-  ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+  // Read once through, as a stream: opened for seeking, vorbisfile (1.3.7) starts a chained
+  // file at its second logical stream.
+  ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
   OggVorbis_File vf;
-  if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return false;
+  const int opened = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks);
+  if (opened != 0) {
+    const bool ogg = size >= 4 && std::memcmp(bytes, "OggS", 4) == 0;
+    if (opened == OV_ENOTVORBIS && ogg && error) *error = kNotVorbis;
+    return false;
+  }
   vorbis_info* info = ov_info(&vf, -1);
   if (!info || info->channels < 1 || info->channels > 2) {
+    if (info && error) *error = ChannelRefusal(info->channels);
     ov_clear(&vf);
     return false;
   }
@@ -51,12 +68,22 @@ bool DecodeOggVorbis(const uint8_t* bytes, size_t size, TSoundData& out) {
   out.bits = 16;
   out.rate = static_cast<int>(info->rate);
   out.pcm.clear();
+  out.cut.clear();
   char chunk[16384];
-  int section = 0;
+  int section = 0, current = 0;
   for (;;) {
     long got = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section);
     if (got == OV_HOLE) continue;
     if (got <= 0) break;
+    // Each read holds samples of one stream of a chain, counted from 0, whose format the
+    // decoder then holds; one of another format than the first ends the sound.
+    if (section != current) {
+      const vorbis_info* next = ov_info(&vf, -1);
+      out.cut = next ? ChainBreak(section + 1, next->channels, next->rate, out.channels, out.rate)
+                     : "";
+      if (!out.cut.empty()) break;
+      current = section;
+    }
     out.pcm.insert(out.pcm.end(), chunk, chunk + got);
   }
   ov_clear(&vf);

@@ -45,8 +45,12 @@ TPixmapPtr CreatePixmap(int width, int height, int format = PF_RGBA8888, int ali
 // is damaged (a corrupt JPEG included) or holds more than maxBytes, or when it declares a
 // picture of more than maxPixels pixels: that is refused before it is decoded, with a line
 // "Refused to read <path>: it is a picture of W x H pixels, more than N" on standard error.
+// With `why`, nothing is said and `why` gets the reason: the file's ("No such file or
+// directory"), the bound's, or that of a picture of a known kind that is not read ("a CMYK
+// JPEG: colour and grey JPEGs are read"); it stays empty for damaged data and files of no
+// kind that is read.
 TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes = INT64_MAX,
-                      int64_t maxPixels = INT64_MAX);
+                      int64_t maxPixels = INT64_MAX, std::string* why = nullptr);
 TPixmapPtr CopyPixmap(const TPixmapPtr& pixmap);
 // Resampled copy of the pixmap at the new size (bilinear).
 TPixmapPtr ResizePixmap(const TPixmapPtr& pixmap, int width, int height);
@@ -59,14 +63,16 @@ void WritePixel(const TPixmapPtr& pixmap, int x, int y, uint32_t argb);
 
 // Images. Loading a masked image (flags -1 or MASKEDIMAGE) makes the pixels of the current
 // mask colour transparent (alpha 0); images load with the handle (0, 0). A file of more
-// than maxBytes, or of a picture of more than maxPixels pixels, is not loaded (LoadPixmap).
+// than maxBytes, or of a picture of more than maxPixels pixels, is not loaded (LoadPixmap,
+// also for `why`).
 TImagePtr LoadImage(const std::string& path, int flags = -1, int64_t maxBytes = INT64_MAX,
-                    int64_t maxPixels = INT64_MAX);
+                    int64_t maxPixels = INT64_MAX, std::string* why = nullptr);
 TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags = -1);
 // Cut into cells of cellWidth x cellHeight, numbered left to right then top to bottom;
-// cellCount frames from firstCell on. Null when the file cannot be read or holds fewer cells.
+// cellCount frames from firstCell on. Null when the file cannot be read or holds fewer cells
+// (`why` as for LoadPixmap; empty for a picture of too few cells).
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int firstCell,
-                        int cellCount, int flags = -1);
+                        int cellCount, int flags = -1, std::string* why = nullptr);
 // A blank image; its frames get their (transparent) pixmaps when first locked.
 TImagePtr CreateImage(int width, int height, int frames = 1, int flags = -1);
 // The pixmap of a frame, to read or change in place; null for a missing image or frame.

@@ -48,34 +48,44 @@ void SetMaskColor(int red, int green, int blue) {
   gMaskBlue = blue & 255;
 }
 
-bool PixelsFit(int64_t w, int64_t h, TPixelBound* bound) {
-  if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) return false;
+bool PixelsFit(int64_t w, int64_t h, TPixelBound* bound, std::string* why) {
+  if (w < 1 || h < 1) return false;
+  if (w > kMaxImageSide || h > kMaxImageSide) {
+    if (why)
+      *why = "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels: at most " +
+             std::to_string(kMaxImageSide) + " on a side are read";
+    return false;
+  }
   if (!bound || w * h <= bound->most) return true;
   bound->width = w;
   bound->height = h;
   return false;
 }
 
-TPixmapPtr DecodePixmap(const std::vector<uint8_t>& data, TPixelBound* bound) {
+TPixmapPtr DecodePixmap(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why) {
   const auto starts = [&data](std::initializer_list<uint8_t> magic) {
     return data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin());
   };
-  if (starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return DecodePng(data, bound);
-  if (starts({0xFF, 0xD8, 0xFF})) return DecodeJpeg(data, bound);
-  if (starts({'B', 'M'})) return DecodeBmp(data, bound);
-  return DecodeTga(data, bound);
+  if (starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return DecodePng(data, bound, why);
+  if (starts({0xFF, 0xD8, 0xFF})) return DecodeJpeg(data, bound, why);
+  if (starts({'B', 'M'})) return DecodeBmp(data, bound, why);
+  return DecodeTga(data, bound, why);
 }
 
-TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes, int64_t maxPixels) {
+TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes, int64_t maxPixels,
+                      std::string* why) {
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(path, data, maxBytes)) return nullptr;
+  if (why) why->clear();
+  if (!ReadWholeFile(path, data, maxBytes, why)) return nullptr;
   TPixelBound bound{maxPixels};
-  TPixmapPtr pixmap = DecodePixmap(data, &bound);
+  std::string reason;
+  TPixmapPtr pixmap = DecodePixmap(data, &bound, &reason);
   if (bound.width > 0) {
-    WriteError("Refused to read " + path + ": it is a picture of " + std::to_string(bound.width) +
-               " x " + std::to_string(bound.height) + " pixels, more than " +
-               std::to_string(maxPixels));
+    reason = "it is a picture of " + std::to_string(bound.width) + " x " +
+             std::to_string(bound.height) + " pixels, more than " + std::to_string(maxPixels);
+    if (!why) WriteError("Refused to read " + path + ": " + reason);
   }
+  if (!pixmap && why) *why = reason;
   return pixmap;
 }
 
@@ -90,9 +100,10 @@ TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags) {
   return image;
 }
 
-TImagePtr LoadImage(const std::string& path, int flags, int64_t maxBytes, int64_t maxPixels) {
+TImagePtr LoadImage(const std::string& path, int flags, int64_t maxBytes, int64_t maxPixels,
+                    std::string* why) {
   flags = ResolveFlags(flags);
-  TPixmapPtr pixmap = Prepared(LoadPixmap(path, maxBytes, maxPixels), flags);
+  TPixmapPtr pixmap = Prepared(LoadPixmap(path, maxBytes, maxPixels, why), flags);
   if (!pixmap) return nullptr;
   auto image = std::make_shared<TImage>();
   image->width = pixmap->width;
@@ -103,10 +114,11 @@ TImagePtr LoadImage(const std::string& path, int flags, int64_t maxBytes, int64_
 }
 
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int firstCell,
-                        int cellCount, int flags) {
+                        int cellCount, int flags, std::string* why) {
+  if (why) why->clear();
   if (cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount <= 0) return nullptr;
   flags = ResolveFlags(flags);
-  TPixmapPtr sheet = Prepared(LoadPixmap(path), flags);
+  TPixmapPtr sheet = Prepared(LoadPixmap(path, INT64_MAX, INT64_MAX, why), flags);
   if (!sheet) return nullptr;
   const int across = sheet->width / cellWidth, down = sheet->height / cellHeight;
   if (static_cast<long long>(firstCell) + cellCount > static_cast<long long>(across) * down) {

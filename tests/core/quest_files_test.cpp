@@ -23,6 +23,11 @@ TEST(QuestFiles, ImagesSayWhyTheyCannotBeUsed) {
   const std::string dir = testsupport::ScratchDir("images") + "/";
   testsupport::WriteFileBytes(dir + "text.png", "no picture here");
   ASSERT_TRUE(SavePixmapPNG(CreatePixmap(64, 32), dir + "strip.png"));  // two frames of 32
+  // The header of a run-length BMP, as far as the reader looks.
+  std::string rle8 = "BM" + std::string(12, '\0') + std::string("\x28\0\0\0", 4) + std::string(40, '\0');
+  rle8[28] = 8;
+  rle8[30] = 1;
+  testsupport::WriteFileBytes(dir + "rle8.bmp", rle8);
   const FileCase cases[] = {
       {"none.png", 0, "No such file or directory"},
       {"text.png", 0, "not a PNG, JPEG, BMP or TGA image"},
@@ -31,6 +36,8 @@ TEST(QuestFiles, ImagesSayWhyTheyCannotBeUsed) {
       {"text.png", 2, "not a PNG, JPEG, BMP or TGA image"},
       {"strip.png", 4, "it holds fewer than 4 frames of 32 x 32 pixels"},
       {"strip.png", 2, nullptr},
+      {"rle8.bmp", 0, "an RLE8 BMP: uncompressed BMPs are read"},
+      {"rle8.bmp", 2, "an RLE8 BMP: uncompressed BMPs are read"},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.frames));
@@ -47,6 +54,14 @@ TEST(QuestFiles, SoundsAndMusicSayWhyTheyCannotBeUsed) {
   const std::string dir = testsupport::ScratchDir("sounds") + "/";
   testsupport::WriteFileBytes(dir + "text.wav", "no sound here");
   testsupport::WriteFileBytes(dir + "tune.wav", testsupport::TinyWav());
+  using testsupport::PcmFormat;
+  using testsupport::Wav;
+  const std::string data = testsupport::TonePcm(2, 44100, 16, 440, 1000);
+  testsupport::WriteFileBytes(dir + "s24.wav", Wav(PcmFormat(2, 44100, 24), data));
+  // A JUNK chunk before the format chunk, where a writer keeps room for a larger header.
+  const std::string junk = Wav(PcmFormat(2, 44100, 16), data);
+  testsupport::WriteFileBytes(dir + "junk.wav", junk.substr(0, 12) + "JUNK" + testsupport::U32(28) +
+                                                    std::string(28, '\0') + junk.substr(12));
   // The silent driver plays no music streams: a music file that the readers take says
   // nothing then.
   ASSERT_TRUE(SetAudioDriver("Null"));
@@ -57,6 +72,8 @@ TEST(QuestFiles, SoundsAndMusicSayWhyTheyCannotBeUsed) {
         {"", 0, "Is a directory"},
         {"text.wav", 0, "not a WAV or Ogg Vorbis file"},
         {"tune.wav", 0, nullptr},
+        {"junk.wav", 0, nullptr},
+        {"s24.wav", 0, "24-bit samples: 8- and 16-bit PCM are read"},
     };
     for (const FileCase& c : cases) {
       SCOPED_TRACE(std::string(kind) + " " + c.file);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ogg/ogg.h>
 
 #include "media/media.h"
 #include "music_files.h"
@@ -132,6 +133,80 @@ TEST_F(OggReader, AfterFreeFillsAreSilent) {
   EXPECT_EQ(FreeMusic(music), 0);
   EXPECT_EQ(Fill(*music), std::string(8192, '\0'));
   EXPECT_EQ(music->Geti(3), 0);
+}
+
+// The first stream of a chain with its last page claiming `more` sample frames than it
+// holds, its checksum made right again: the count then runs past the stream's end.
+std::string ClaimingMore(std::string link, int more) {
+  const size_t last = link.rfind("OggS");
+  uint64_t granule = 0;
+  for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<uint8_t>(link[last + 6 + i]);
+  granule += static_cast<uint64_t>(more);
+  for (int i = 0; i < 8; ++i) link[last + 6 + i] = static_cast<char>(granule >> (8 * i));
+  ogg_page page;
+  page.header = reinterpret_cast<unsigned char*>(&link[last]);
+  page.header_len = 27 + static_cast<uint8_t>(link[last + 26]);
+  page.body = page.header + page.header_len;
+  page.body_len = static_cast<long>(link.size() - last) - page.header_len;
+  ogg_page_checksum_set(&page);
+  return link;
+}
+
+// A chain plays its first stream, from its start, and then loops or stops: the streams after
+// it are not heard, and one of another format is never played in the first one's format.
+TEST_F(OggReader, ChainedFilePlaysItsFirstStream) {
+  const std::string first = OggVorbis(2, 44100, 5000, 440, 1);
+  std::string pcm;
+  ASSERT_TRUE(Open(first, &pcm));
+  TMusicPtr music = Open(first + OggVorbis(1, 22050, 3000, 660, 2));
+  ASSERT_TRUE(music);
+  EXPECT_EQ(music->Geti(1), 5000);
+  EXPECT_EQ(music->Geti(5), 44100);
+  std::string heard;
+  for (int i = 0; i < 5; ++i) heard += Fill(*music);  // 10240 frames: twice round and more
+  EXPECT_EQ(heard, (pcm + pcm + pcm).substr(0, heard.size()));
+}
+
+// A first stream that runs short of its count meets the next stream early: one of another
+// format ends the piece there, with a line on standard error the first time only, and the
+// chain plays as its first stream alone does. Looping, the piece starts again from the start
+// in the same buffer; without looping it stops.
+TEST_F(OggReader, AStreamOfAnotherFormatEndsThePiece) {
+  // Several pages, so that only the end of the first stream's count is wrong.
+  const std::string first = OggVorbis(2, 44100, 200000, 440, 1);
+  std::string pcm;
+  ASSERT_TRUE(Open(first, &pcm));
+  const std::string alone = ClaimingMore(first, 4000);
+  const std::string path = dir_ + "/chain.ogg";
+  testsupport::WriteFileBytes(path, alone + OggVorbis(1, 22050, 3000, 660, 2));
+  // `fills` fills, or without looping those up to the one that ends the piece.
+  const auto play = [](const TMusicPtr& music, int loop, int fills) {
+    music->Seti(7, loop);
+    music->PlayStatus = 1;
+    std::string heard;
+    for (int i = 0; i < fills && music->Geti(3) == 1; ++i) heard += Fill(*music);
+    return heard;
+  };
+  const TMusicPtr chain = Orvane_Loader_Ogg(path), lone = Open(alone);
+  ASSERT_TRUE(chain && lone);
+  ASSERT_EQ(chain->Geti(1), 204000);
+  testing::internal::CaptureStderr();
+  const std::string heard = play(chain, 1, 200);  // 409600 frames: round the piece twice
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Could not play all of the music " + path +
+                ": its stream 2 has 1 channel at 22050 Hz, the first 2 channels at 44100 Hz\n");
+  EXPECT_EQ(heard.substr(0, pcm.size()), pcm);
+  EXPECT_EQ(heard, play(lone, 1, 200));
+
+  chain->Stop();
+  lone->Stop();
+  testing::internal::CaptureStderr();
+  const std::string once = play(chain, 0, 200);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(chain->Geti(3), 0);
+  EXPECT_EQ(chain->Geti(2), 0);
+  EXPECT_LT(once.size(), 204000u * 4);
+  EXPECT_EQ(once, play(lone, 0, 200));
 }
 
 }  // namespace

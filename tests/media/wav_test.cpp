@@ -11,10 +11,10 @@ using namespace mediatest;
 class WavReader : public ::testing::Test {
 protected:
   void SetUp() override { dir_ = testsupport::ScratchDir("wav"); }
-  TMusicPtr Open(const std::string& bytes) {
+  TMusicPtr Open(const std::string& bytes, std::string* why = nullptr) {
     const std::string path = dir_ + "/music" + std::to_string(files_++) + ".wav";
     testsupport::WriteFileBytes(path, bytes);
-    return Orvane_Loader_wav(path);
+    return Orvane_Loader_wav(path, why);
   }
   // `count` fills of `length` bytes, concatenated.
   static std::string Fill(TMusic& music, int length, int count = 1) {
@@ -30,34 +30,59 @@ protected:
   int files_ = 0;
 };
 
+// A WAV that is refused says why, as an author acts on it; a file of another kind, or none,
+// gives no reason of the WAV reader's.
 TEST_F(WavReader, RefusesAnythingButAPcmWave) {
   const std::string fmt = PcmFormat(2, 44100, 16);
   const std::string data = Pattern(64);
   const std::string good = Wav(fmt, data);
   auto replaced = [&](size_t at, const std::string& with) { return std::string(good).replace(at, with.size(), with); };
+  // The extensible form: 22 more bytes, the last 16 naming the samples by a tag.
+  const auto extensible = [&](int subTag, int bits) {
+    return Wav(PcmFormat(2, 44100, bits, 65534) + U16(22) + U16(bits) + U32(3) + U16(subTag) +
+                   std::string(14, '\x01'),
+               data);
+  };
+  const std::string pcm = ": 8- and 16-bit PCM are read";
   const struct {
     const char* what;
     std::string bytes;
+    std::string why;
   } refused[] = {
-      {"Ogg", "OggS" + good.substr(4)},
-      {"lower-case tag", replaced(0, "riff")},
-      {"big-endian form", replaced(0, "RIFX")},
-      {"not WAVE", replaced(8, "AVI ")},
-      {"chunk before fmt", "RIFF" + U32(0) + "WAVE" + "JUNK" + U32(4) + "abcd" + "fmt " + U32(16) + fmt},
-      {"float samples", Wav(PcmFormat(2, 44100, 16, 3), data)},
-      {"extensible", Wav(PcmFormat(2, 44100, 16, 65534), data)},
-      {"24-bit", Wav(PcmFormat(2, 44100, 24), data)},
-      {"4-bit", Wav(PcmFormat(1, 44100, 4), data)},
-      {"3 channels", Wav(PcmFormat(3, 44100, 16), data)},
-      {"0 channels", Wav(PcmFormat(0, 44100, 16), data)},
-      {"rate 0", Wav(PcmFormat(2, 0, 16), data)},
-      {"rate above 192000", Wav(PcmFormat(2, 192001, 16), data)},
-      {"negative rate", Wav(PcmFormat(2, -44100, 16), data)},
-      {"short format chunk", "RIFF" + U32(0) + "WAVE" + "fmt " + U32(14) + fmt.substr(0, 14) + "data" + U32(64) + data},
-      {"empty", ""},
-      {"text", "RIFF is a container format"},
+      {"Ogg", "OggS" + good.substr(4), ""},
+      {"lower-case tag", replaced(0, "riff"), ""},
+      {"big-endian form", replaced(0, "RIFX"), ""},
+      {"not WAVE", replaced(8, "AVI "), ""},
+      {"empty", "", ""},
+      {"text", "RIFF is a container format", ""},
+      {"float samples", Wav(PcmFormat(2, 44100, 32, 3), data), "32-bit float samples" + pcm},
+      {"extensible float", extensible(3, 32), "32-bit float samples" + pcm},
+      {"extensible 16-bit PCM", extensible(1, 16),
+       "a WAV of the extensible format: music is read from plain PCM WAVs (format 1)"},
+      {"A-law", Wav(PcmFormat(1, 8000, 8, 6), data), "samples of format 6" + pcm},
+      {"24-bit", Wav(PcmFormat(2, 44100, 24), data), "24-bit samples" + pcm},
+      {"extensible 24-bit", extensible(1, 24), "24-bit samples" + pcm},
+      {"4-bit", Wav(PcmFormat(1, 44100, 4), data), "4-bit samples" + pcm},
+      {"3 channels", Wav(PcmFormat(3, 44100, 16), data), "3 channels: mono and stereo are read"},
+      {"0 channels", Wav(PcmFormat(0, 44100, 16), data), "0 channels: mono and stereo are read"},
+      {"rate 0", Wav(PcmFormat(2, 0, 16), data),
+       "a sample rate of 0 Hz: music is read at rates of 1 to 192000 Hz"},
+      {"rate above 192000", Wav(PcmFormat(2, 192001, 16), data),
+       "a sample rate of 192001 Hz: music is read at rates of 1 to 192000 Hz"},
+      {"short format chunk",
+       "RIFF" + U32(0) + "WAVE" + "fmt " + U32(14) + fmt.substr(0, 14) + "data" + U32(64) + data,
+       "a WAV whose format chunk is cut short"},
+      {"format chunk cut off by the end", "RIFF" + U32(0) + "WAVE" + "fmt " + U32(16) + fmt.substr(0, 10),
+       "a WAV whose format chunk is cut short"},
+      {"no format chunk", "RIFF" + U32(0) + "WAVE" + "data" + U32(64) + data, "a WAV without a format chunk"},
   };
-  for (const auto& r : refused) EXPECT_FALSE(Open(r.bytes)) << r.what;
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    std::string why = "stale";
+    if (r.why.empty()) why.clear();
+    EXPECT_FALSE(Open(r.bytes, &why));
+    EXPECT_EQ(why, r.why);
+  }
   EXPECT_FALSE(Orvane_Loader_wav(dir_ + "/missing.wav"));
 }
 
@@ -88,6 +113,15 @@ TEST_F(WavReader, FormatRateAndDataOfAcceptedFiles) {
       {"no data chunk", head + U32(16) + fmt, 203, 44100, 0},
       {"data cut short", Wav(fmt, data).substr(0, 44 + 600), 203, 44100, 600},
       {"huge chunk", Wav(fmt, data, "junk" + U32(0xFFFFFFF0u)), 203, 44100, 0},
+      // Chunks before the format chunk: a JUNK chunk keeps room for an RF64 header.
+      {"JUNK before fmt",
+       "RIFF" + U32(0) + "WAVE" + "JUNK" + U32(28) + std::string(28, '\0') + "fmt " + U32(16) +
+           fmt + "data" + U32(1000) + data,
+       203, 44100, 1000},
+      {"LIST and odd chunk without its pad byte before fmt",
+       "RIFF" + U32(0) + "WAVE" + "LIST" + U32(4) + "INFO" + "note" + U32(3) + "abc" + "fmt " +
+           U32(16) + fmt + "data" + U32(1000) + data,
+       203, 44100, 1000},
   };
   for (const auto& a : accepted) {
     SCOPED_TRACE(a.what);

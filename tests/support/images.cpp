@@ -23,8 +23,8 @@ std::vector<uint8_t> JpegBytes(int w, int h, const TRgbAt& rgb, const TJpegOptio
   jpeg_mem_dest(&c, &out, &size);
   c.image_width = static_cast<JDIMENSION>(w);
   c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = options.grey ? 1 : 3;
-  c.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
+  c.input_components = options.grey ? 1 : options.cmyk ? 4 : 3;
+  c.in_color_space = options.grey ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, options.quality, TRUE);
   if (options.fullChroma) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
@@ -42,6 +42,7 @@ std::vector<uint8_t> JpegBytes(int w, int h, const TRgbAt& rgb, const TJpegOptio
         p[1] = static_cast<uint8_t>(v >> 8);
         p[2] = static_cast<uint8_t>(v);
       }
+      if (options.cmyk) p[3] = 0;
     }
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&c, &r, 1);

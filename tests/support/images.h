@@ -13,6 +13,7 @@ struct TJpegOptions {
   bool grey = false;
   bool arithmetic = false;  // arithmetic coding instead of Huffman
   bool fullChroma = false;  // colour kept for every pixel instead of every 2 x 2
+  bool cmyk = false;        // four inks (the colour's bytes, and 0 for black)
   int quality = 95;
 };
 

@@ -67,7 +67,7 @@ void Drain(ogg_stream_state& os, std::string& out, bool flush) {
 
 }  // namespace
 
-std::string OggVorbis(int channels, int rate, int frames, double hz) {
+std::string OggVorbis(int channels, int rate, int frames, double hz, int serial) {
   vorbis_info vi;
   vorbis_info_init(&vi);
   vorbis_encode_init_vbr(&vi, channels, rate, 0.3f);
@@ -78,7 +78,7 @@ std::string OggVorbis(int channels, int rate, int frames, double hz) {
   vorbis_block vb;
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 1234);
+  ogg_stream_init(&os, serial);
   ogg_packet header, comments, codebooks;
   vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
   ogg_stream_packetin(&os, &header);

@@ -18,7 +18,7 @@ std::string TinyWav();
 // data of a WAV file (8-bit unsigned or 16-bit signed, channels interleaved).
 std::string TonePcm(int channels, int rate, int bits, double hz, int frames);
 // Encodes `frames` sample frames of a sine of `hz` on every channel; returns the Ogg Vorbis
-// file's bytes.
-std::string OggVorbis(int channels, int rate, int frames, double hz = 440);
+// file's bytes. Files of other serial numbers, put one after another, make a chained file.
+std::string OggVorbis(int channels, int rate, int frames, double hz = 440, int serial = 1234);
 
 }  // namespace testsupport

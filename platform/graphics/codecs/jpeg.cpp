@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "platform/graphics/codecs/codecs.h"
 
@@ -50,6 +51,7 @@ struct TJpegRead {
   size_t capacity = 0;
   int width = 0, height = 0;
   TPixelBound* bound = nullptr;
+  std::string* why = nullptr;
 };
 
 // Room for `bytes` bytes of rows; false when there is no memory.
@@ -63,14 +65,30 @@ bool Reserve(TJpegRead& r, size_t bytes) {
   return true;
 }
 
+// Why a JPEG whose header was read is not; empty when it is.
+const char* Refusal(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
+    return "a CMYK JPEG: colour and grey JPEGs are read";
+  return "";
+}
+
 bool ReadJpeg(TJpegRead& r) {
-  if (setjmp(r.err.jump)) return false;
+  if (setjmp(r.err.jump)) {
+    // libjpeg reads 8-bit samples only and stops at the header of a 12-bit file.
+    if (r.err.base.msg_code == JERR_BAD_PRECISION && r.err.base.msg_parm.i[0] == 12 && r.why)
+      *r.why = "a 12-bit JPEG: JPEGs of 8-bit samples are read";
+    return false;
+  }
   jpeg_create_decompress(&r.cinfo);
   r.cinfo.mem->max_memory_to_use =
       std::max(kMinWorkBytes, static_cast<long>(r.size) * kWorkBytesPerFileByte);
   jpeg_mem_src(&r.cinfo, r.bytes, static_cast<unsigned long>(r.size));
   jpeg_read_header(&r.cinfo, TRUE);
-  if (!PixelsFit(r.cinfo.image_width, r.cinfo.image_height, r.bound)) return false;
+  if (*Refusal(r.cinfo)) {
+    if (r.why) *r.why = Refusal(r.cinfo);
+    return false;
+  }
+  if (!PixelsFit(r.cinfo.image_width, r.cinfo.image_height, r.bound, r.why)) return false;
   const uint64_t rgbaBytes = uint64_t{r.cinfo.image_width} * r.cinfo.image_height * 4;
   if (rgbaBytes > std::max(kAlwaysAllowedRgbaBytes, kMaxRgbaBytesPerFileByte * r.size)) {
     return false;
@@ -95,11 +113,12 @@ bool ReadJpeg(TJpegRead& r) {
 
 }  // namespace
 
-TPixmapPtr DecodeJpeg(const std::vector<uint8_t>& data, TPixelBound* bound) {
+TPixmapPtr DecodeJpeg(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why) {
   auto r = std::make_unique<TJpegRead>();
   r->bytes = data.data();
   r->size = data.size();
   r->bound = bound;
+  r->why = why;
   r->cinfo.err = jpeg_std_error(&r->err.base);
   r->err.base.error_exit = Fail;
   r->err.base.emit_message = OnMessage;

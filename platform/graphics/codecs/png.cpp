@@ -23,6 +23,7 @@ struct TPngRead {
   const uint8_t* bytes = nullptr;
   size_t size = 0, pos = 0;
   TPixelBound* bound = nullptr;
+  std::string* why = nullptr;
   uint8_t* data = nullptr;
   png_bytep* rows = nullptr;
   int width = 0, height = 0;
@@ -43,11 +44,12 @@ void ReadMemory(png_structp png, png_bytep out, png_size_t count) {
 bool ReadPng(TPngRead& r) {
   if (setjmp(png_jmpbuf(r.png))) return false;
   png_set_read_fn(r.png, &r, ReadMemory);
-  png_set_user_limits(r.png, kMaxImageSide, kMaxImageSide);
+  // The sides are held to kMaxImageSide below, where a refusal can say so.
+  png_set_user_limits(r.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(r.png, r.info);
   const png_uint_32 w = png_get_image_width(r.png, r.info);
   const png_uint_32 h = png_get_image_height(r.png, r.info);
-  if (!PixelsFit(w, h, r.bound)) return false;
+  if (!PixelsFit(w, h, r.bound, r.why)) return false;
   // Every row is stored with its filter byte.
   const uint64_t raw = (static_cast<uint64_t>(png_get_rowbytes(r.png, r.info)) + 1) * h;
   if (raw > kMaxDeflateRatio * r.size) return false;
@@ -91,11 +93,12 @@ bool WritePng(TPngWrite& s, const TPixmap& pixmap, int level) {
 
 }  // namespace
 
-TPixmapPtr DecodePng(const std::vector<uint8_t>& data, TPixelBound* bound) {
+TPixmapPtr DecodePng(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why) {
   TPngRead r;
   r.bytes = data.data();
   r.size = data.size();
   r.bound = bound;
+  r.why = why;
   r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
   if (r.png) r.info = png_create_info_struct(r.png);
   const bool ok = r.png && r.info && ReadPng(r);

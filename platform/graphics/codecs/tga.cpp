@@ -1,21 +1,30 @@
 // TGA decoding: true-colour (16, 24, 32 bits) and grey (8 bits) pictures, uncompressed or
 // run-length encoded, with either row order.
 #include <algorithm>
+#include <string>
 
 #include "platform/graphics/codecs/codecs.h"
 
-TPixmapPtr DecodeTga(const std::vector<uint8_t>& d, TPixelBound* bound) {
+TPixmapPtr DecodeTga(const std::vector<uint8_t>& d, TPixelBound* bound, std::string* why) {
   if (d.size() < 18) return nullptr;
   const unsigned idLength = d[0], mapType = d[1], type = d[2];
   const unsigned mapLength = d[5] | (d[6] << 8), mapBits = d[7];
   const int width = d[12] | (d[13] << 8), height = d[14] | (d[15] << 8);
   const unsigned bpp = d[16], descriptor = d[17];
+  // TGA has no signature: only a header that holds together as a colour-mapped picture is
+  // taken for one.
+  const bool colourMapped = (type == 1 || type == 9) && mapType == 1 && mapLength > 0 &&
+                            (bpp == 8 || bpp == 16) && width > 0 && height > 0;
+  if (colourMapped) {
+    if (why) *why = "a colour-mapped TGA: true-colour and grey TGAs are read";
+    return nullptr;
+  }
   const bool grey = type == 3 || type == 11, rle = type == 10 || type == 11;
   if (!(type == 2 || type == 3 || type == 10 || type == 11) || mapType > 1 ||
       (grey ? bpp != 8 : !(bpp == 16 || bpp == 24 || bpp == 32))) {
     return nullptr;
   }
-  if (!PixelsFit(width, height, bound)) return nullptr;
+  if (!PixelsFit(width, height, bound, why)) return nullptr;
   const size_t bytes = bpp / 8;
   size_t at = 18 + idLength + (mapType ? mapLength * ((mapBits + 7) / 8) : 0);
   if (at > d.size()) return nullptr;

@@ -1,9 +1,11 @@
 // BMP pictures.
+#include <string>
 #include <vector>
 
 #include "platform/graphics/codecs/codecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  DecodeBmp(std::vector<uint8_t>(data, data + size));
+  std::string why;  // the reason of a file of the kind that is not read
+  DecodeBmp(std::vector<uint8_t>(data, data + size), nullptr, &why);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "fuzz/music_fills.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::PlayMusic(Orvane_Loader_Ogg(fuzz::InputFile(data, size, "input.ogg")));
+  std::string why;
+  fuzz::PlayMusic(Orvane_Loader_Ogg(fuzz::InputFile(data, size, "input.ogg"), &why));
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "fuzz/music_fills.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::PlayMusic(Orvane_Loader_wav(fuzz::InputFile(data, size, "input.wav")));
+  std::string why;
+  fuzz::PlayMusic(Orvane_Loader_wav(fuzz::InputFile(data, size, "input.wav"), &why));
   return 0;
 }

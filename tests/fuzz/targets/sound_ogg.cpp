@@ -3,6 +3,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TSoundData sound;
-  DecodeOggVorbis(data, size, sound);
+  std::string why;
+  DecodeOggVorbis(data, size, sound, &why);
   return 0;
 }

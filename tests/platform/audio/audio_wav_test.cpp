@@ -61,35 +61,47 @@ TEST(WavChunks, DataClaimingMoreThanTheFileIsCutToWholeFrames) {
   EXPECT_EQ(sound.pcm, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
-struct BadCase {
-  const char* what;
-  std::vector<uint8_t> file;
-};
-
-std::vector<BadCase> BadFiles() {
-  std::vector<uint8_t> s{0, 0, 0, 0};
-  std::vector<uint8_t> shortFmt = FmtBody(1, 1, 8000, 8);
-  shortFmt.resize(10);
-  return {
-      {"empty", {}},
-      {"not RIFF", std::vector<uint8_t>{'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
-      {"not WAVE", RiffFile({{"fmt ", FmtBody(1, 1, 8000, 8)}, {"data", s}}, "AVI ")},
-      {"no fmt", RiffFile({{"data", s}})},
-      {"no data", RiffFile({{"fmt ", FmtBody(1, 1, 8000, 8)}})},
-      {"fmt too short", RiffFile({{"fmt ", shortFmt}, {"data", s}})},
-      {"float samples", RiffFile({{"fmt ", FmtBody(3, 1, 8000, 32)}, {"data", s}})},
-      {"24 bit", RiffFile({{"fmt ", FmtBody(1, 1, 8000, 24)}, {"data", s}})},
-      {"three channels", RiffFile({{"fmt ", FmtBody(1, 3, 8000, 8)}, {"data", s}})},
-      {"rate 0", RiffFile({{"fmt ", FmtBody(1, 1, 0, 8)}, {"data", s}})},
-  };
+// The extensible form of a format chunk, naming its samples by the tag of its sub-format.
+std::vector<uint8_t> Extensible(int subTag, int channels, int bits) {
+  std::vector<uint8_t> body = FmtBody(0xFFFE, channels, 48000, bits);
+  const uint8_t more[24] = {22, 0, static_cast<uint8_t>(bits), 0, 3, 0, 0, 0,
+                            static_cast<uint8_t>(subTag), 0, 0, 0, 0, 0, 0x10, 0};
+  body.insert(body.end(), more, more + 24);
+  return body;
 }
 
+// Each refusal in the words an author acts on; a file that is no RIFF/WAVE at all has no
+// reason of the WAV reader's.
 TEST(WavErrors, RefusedWithAReason) {
-  for (const BadCase& c : BadFiles()) {
+  const std::vector<uint8_t> s{0, 0, 0, 0};
+  std::vector<uint8_t> shortFmt = FmtBody(1, 1, 8000, 8);
+  shortFmt.resize(10);
+  const auto wav = [&](const std::vector<uint8_t>& fmt) { return RiffFile({{"fmt ", fmt}, {"data", s}}); };
+  const std::string pcm = ": 8- and 16-bit PCM are read";
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    std::string why;
+  } cases[] = {
+      {"empty", {}, ""},
+      {"not RIFF", std::vector<uint8_t>{'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, ""},
+      {"not WAVE", RiffFile({{"fmt ", FmtBody(1, 1, 8000, 8)}, {"data", s}}, "AVI "), ""},
+      {"no fmt", RiffFile({{"data", s}}), "a WAV without a format chunk"},
+      {"no data", RiffFile({{"fmt ", FmtBody(1, 1, 8000, 8)}}), "a WAV without a data chunk"},
+      {"fmt too short", wav(shortFmt), "a WAV whose format chunk is cut short"},
+      {"float samples", wav(FmtBody(3, 1, 8000, 32)), "32-bit float samples" + pcm},
+      {"extensible float", wav(Extensible(3, 2, 32)), "32-bit float samples" + pcm},
+      {"mu-law", wav(FmtBody(7, 1, 8000, 8)), "samples of format 7" + pcm},
+      {"24 bit", wav(FmtBody(1, 1, 8000, 24)), "24-bit samples" + pcm},
+      {"extensible 24 bit", wav(Extensible(1, 2, 24)), "24-bit samples" + pcm},
+      {"three channels", wav(FmtBody(1, 3, 8000, 8)), "3 channels: mono and stereo are read"},
+      {"rate 0", wav(FmtBody(1, 1, 0, 8)), "a sample rate of 0 Hz: rates of 1 to 1000000 Hz are read"},
+  };
+  for (const auto& c : cases) {
     TSoundData sound;
-    std::string error;
+    std::string error = "stale";
     EXPECT_FALSE(ParseWav(c.file.data(), c.file.size(), sound, &error)) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_EQ(error, c.why) << c.what;
   }
 }
 

@@ -287,6 +287,7 @@ struct BmpCase {
   uint32_t colours;      // palette entries declared; 0 means all 256
   uint32_t gap;          // bytes between the header (and palette) and the pixels
   int tolerance;         // masks narrower than 8 bits round
+  bool zeroFourth = false;  // plain 32 bits: 0 in the fourth byte of every pixel
 };
 
 // The 32-bit word stored for a pixel under the masks: every channel cut to the width of its
@@ -305,11 +306,14 @@ uint32_t Packed(const BmpCase& c, int x, int y) {
   return word;
 }
 
-// The colour painted; its alpha only where the file has an alpha mask.
+// The colour painted; its alpha where the file has an alpha mask, or is plain 32 bits with
+// something in the fourth bytes.
 uint32_t BmpShows(const BmpCase& c, int x, int y) {
   if (c.bpp == 8) return BmpPaletteColour(static_cast<int>(Noise(x, y, 4) % kBmpPalette));
   const uint32_t argb = SourceArgb(x, y);
-  const bool alpha = c.bpp == 32 && c.masks[3] && (c.compression == 6 || c.headerSize >= 56);
+  const bool alpha = c.bpp == 32 && (c.compression == 0 ? !c.zeroFourth
+                                                         : c.masks[3] && (c.compression == 6 ||
+                                                                          c.headerSize >= 56));
   return alpha ? argb : 0xFF000000u | (argb & 0xFFFFFF);
 }
 
@@ -351,7 +355,8 @@ std::vector<uint8_t> BmpFile(const BmpCase& c) {
         const uint32_t argb = SourceArgb(x, y);
         for (int shift : {0, 8, 16}) pixels.push_back(static_cast<uint8_t>(argb >> shift));
       } else {
-        Put32(pixels, c.compression ? Packed(c, x, y) : SourceArgb(x, y));
+        const uint32_t plain = c.zeroFourth ? SourceArgb(x, y) & 0xFFFFFF : SourceArgb(x, y);
+        Put32(pixels, c.compression ? Packed(c, x, y) : plain);
       }
     }
     while ((pixels.size() - start) % 4) pixels.push_back(0xCC);  // rows padded to 4 bytes
@@ -371,7 +376,8 @@ TEST_F(ImageFormats, BmpsOfEveryDepthTheReaderTakes) {
       {"8-bit palette of 16 entries, top-down", 8, true, 40, 0, {}, kBmpPalette, 0, 0},
       {"24-bit bottom-up", 24, false, 40, 0, {}, 0, 0, 0},
       {"24-bit top-down, pixels after a gap", 24, true, 40, 0, {}, 0, 6, 0},
-      {"32-bit, the fourth byte unused", 32, false, 40, 0, {}, 0, 0, 0},
+      {"32-bit, alpha in the fourth byte", 32, false, 40, 0, {}, 0, 0, 0},
+      {"32-bit, the fourth byte 0 in every pixel", 32, true, 40, 0, {}, 0, 0, 0, true},
       {"32-bit bit fields, red in the low byte", 32, false, 40, 3,
        {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, 0, 0, 0},
       {"32-bit bit fields of 10 bits a colour", 32, true, 40, 3,
@@ -519,6 +525,65 @@ TEST_F(ImageFormats, EveryFormatIsHeldToAPixelBoundBeforeItIsDecoded) {
     EXPECT_EQ(said, "Refused to read " + path + ": it is a picture of 11 x 9 pixels, more than " +
                         std::to_string(kPixels - 1) + "\n");
   }
+}
+
+// A picture of a kind the readers know but do not read says what it is and what is read;
+// damaged files and files of no known kind leave the reason to the caller. Nothing is said.
+TEST_F(ImageFormats, KnownKindsThatAreNotReadSayWhy) {
+  const auto patched = [](std::vector<uint8_t> file, std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+    for (const auto& [at, value] : bytes) file[at] = value;
+    return file;
+  };
+  const std::vector<uint8_t> bmp8 = BmpFile({"", 8, false, 40, 0, {}, 0, 0, 0});
+  const std::vector<uint8_t> bmp24 = BmpFile({"", 24, false, 40, 0, {}, 0, 0, 0});
+  // Precision is the first byte of the frame header after its marker and length.
+  std::vector<uint8_t> jpeg12 = testsupport::JpegBytes(kWidth, kHeight, 10, 20, 30);
+  const uint8_t marker[] = {0xFF, 0xC0};
+  const size_t sof =
+      std::search(jpeg12.begin(), jpeg12.end(), std::begin(marker), std::end(marker)) - jpeg12.begin();
+  jpeg12.at(sof + 4) = 12;
+  std::vector<uint8_t> tga = {0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, kWidth, 0, kHeight, 0, 8, 0};
+  tga.resize(tga.size() + 6 + kWidth * kHeight, 1);
+  const std::vector<uint8_t> wide = testsupport::PngBytes([](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, 20000, 1, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(2500, 0);
+    png_write_row(png, row.data());
+  });
+  const std::string depths = ": 8-, 24- and 32-bit BMPs are read";
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::string why;
+  } files[] = {
+      {"rle8.bmp", patched(bmp8, {{30, 1}}), "an RLE8 BMP: uncompressed BMPs are read"},
+      {"rle4.bmp", patched(bmp8, {{28, 4}, {30, 2}}), "an RLE4 BMP: uncompressed BMPs are read"},
+      {"jpeg.bmp", patched(bmp24, {{30, 4}}), "a JPEG inside a BMP: uncompressed BMPs are read"},
+      {"16.bmp", patched(bmp24, {{28, 16}}), "a 16-bit BMP" + depths},
+      {"16-fields.bmp", patched(bmp24, {{28, 16}, {30, 3}}), "a 16-bit BMP" + depths},
+      {"1.bmp", patched(bmp24, {{28, 1}}), "a 1-bit BMP" + depths},
+      {"os2.bmp", patched(bmp24, {{14, 12}}), "a BMP of the old OS/2 kind: Windows BMPs are read"},
+      {"cmyk.jpg", testsupport::JpegBytes(kWidth, kHeight, 10, 20, 30, {.cmyk = true}),
+       "a CMYK JPEG: colour and grey JPEGs are read"},
+      {"12.jpg", jpeg12, "a 12-bit JPEG: JPEGs of 8-bit samples are read"},
+      {"mapped.tga", tga, "a colour-mapped TGA: true-colour and grey TGAs are read"},
+      {"wide.png", wide, "a picture of 20000 x 1 pixels: at most 16384 on a side are read"},
+      // Damaged, or of no kind that is read: no reason of the reader's.
+      {"short.bmp", std::vector<uint8_t>(bmp24.begin(), bmp24.end() - 1), ""},
+      {"text.png", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, ""},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    std::string why = "stale";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadPixmap(Save(f.name, f.file), ANY_SIZE, ANY_SIZE, &why));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(why, f.why);
+  }
+  std::string why;
+  EXPECT_FALSE(LoadPixmap(dir / "none.png", ANY_SIZE, ANY_SIZE, &why));
+  EXPECT_EQ(why, "No such file or directory");
 }
 
 }  // namespace
