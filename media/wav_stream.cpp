@@ -86,6 +86,20 @@ int64_t AfterChunk(const TStreamPtr& file, int64_t end, int64_t size) {
   return !TagAt(file, end + 1) && TagAt(file, end) ? end : end + 1;
 }
 
+// Walks the chunks from `at` to the first one tagged `wanted`: its body's start in `at`, its
+// stated size as the result; -1 when the file has none.
+int64_t FindChunk(const TStreamPtr& file, int64_t fileSize, const char* wanted, int64_t& at) {
+  while (at + 8 <= fileSize) {
+    SeekStream(file, at);
+    const std::string tag = ReadChunkTag(file);
+    const int64_t size = static_cast<uint32_t>(ReadInt(file));
+    at += 8;
+    if (tag == wanted) return size;
+    at = AfterChunk(file, at + size, size);
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::string ReadChunkTag(const TStreamPtr& stream) {
@@ -106,18 +120,8 @@ TMusicPtr Orvane_Loader_wav(const TMusicUrl& url, std::string* why) {
   };
   // The format chunk, after whatever chunks come before it (JUNK, LIST).
   const int64_t fileSize = StreamSize(file);
-  int64_t at = 12, formatSize = -1;
-  while (at + 8 <= fileSize) {
-    SeekStream(file, at);
-    const std::string tag = ReadChunkTag(file);
-    const int64_t size = static_cast<uint32_t>(ReadInt(file));
-    at += 8;
-    if (tag == "fmt ") {
-      formatSize = size;
-      break;
-    }
-    at = AfterChunk(file, at + size, size);
-  }
+  int64_t at = 12;
+  const int64_t formatSize = FindChunk(file, fileSize, "fmt ", at);
   if (formatSize < 0) return refuse("a WAV without a format chunk");
   if (formatSize < 16 || fileSize - at < 16) return refuse("a WAV whose format chunk is cut short");
   SeekStream(file, at);
@@ -146,19 +150,9 @@ TMusicPtr Orvane_Loader_wav(const TMusicUrl& url, std::string* why) {
 
   // A data size that runs past the end of the file is cut to what the file holds.
   at = AfterChunk(file, at + formatSize, formatSize);
-  int64_t dataSize = 0, dataStart = 0;
-  while (at + 8 <= fileSize) {
-    SeekStream(file, at);
-    const std::string tag = ReadChunkTag(file);
-    const int64_t size = static_cast<uint32_t>(ReadInt(file));
-    at += 8;
-    if (tag == "data") {
-      dataStart = at;
-      dataSize = std::min(size, fileSize - at);
-      break;
-    }
-    at = AfterChunk(file, at + size, size);
-  }
+  int64_t dataStart = 0, dataSize = FindChunk(file, fileSize, "data", at);
+  if (dataSize >= 0) dataStart = at;
+  dataSize = std::min(std::max<int64_t>(dataSize, 0), fileSize - dataStart);
   // Whole sample frames only, so that a loop starts on the first channel.
   const int frameBytes = GetBytesPerSample(format);
   dataSize = std::min<int64_t>(dataSize, INT32_MAX);
