@@ -64,4 +64,9 @@ void SetQuitHandler(void (*handler)()) { quitHandler = handler; }
 
 void AnswerTerminateRequest() { interruptUnanswered = false; }
 
+void QuitNow() {
+  Quit();
+  End();
+}
+
 void ActOnTerminationSignals() { TakeTerminationRequest(false); }
