@@ -115,14 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"SetupScriptTerm", LOOP "while true do end", "", {SIGTERM},
                  "Triggers/setup.lua at line 2"},
         LoopCase{"TriggerTerm", "GoToMap('looping.map', 7)",
-                 LOOP "local n = 0\nwhile true do n = n + 1 end", {SIGTERM}, "Triggers/loop.lua at line 3"},
+                 LOOP "local n = 0\nwhile true do n = n + 1 end", {SIGTERM},
+                 "Triggers/loop.lua at line 3"},
         LoopCase{"TriggerHangUp", "GoToMap('looping.map', 7)", LOOP "while true do end", {SIGHUP},
                  "Triggers/loop.lua at line 2"},
         LoopCase{"TriggerInterruptTwice", "GoToMap('looping.map', 7)", LOOP "while true do end",
                  {SIGINT, SIGINT}, "Triggers/loop.lua at line 2"},
         // The loop is in a function that the script made and another thread of Lua runs.
         LoopCase{"CoroutineTerm", "GoToMap('looping.map', 7)",
-                 LOOP "coroutine.wrap(function()\n  local t = {}\n  while true do t[1] = 1 end\nend)()",
+                 LOOP "coroutine.wrap(function()\n  local t = {}\n"
+                      "  while true do t[1] = 1 end\nend)()",
                  {SIGTERM}, "Triggers/loop.lua at line 4"}),
     [](const ::testing::TestParamInfo<LoopCase>& i) { return std::string(i.param.name); });
 #undef LOOP

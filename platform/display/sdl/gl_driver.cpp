@@ -15,7 +15,8 @@ namespace {
 
 int NoteGlDriver(dl_phdr_info* info, size_t, void* names) {
   const std::string_view name = info->dlpi_name;
-  if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(names)->emplace_back(name);
+  auto& found = *static_cast<std::vector<std::string>*>(names);
+  if (name.ends_with("_dri.so")) found.emplace_back(name);
   return 0;
 }
 
@@ -25,5 +26,6 @@ void KeepGlDriversLoaded() {
   std::vector<std::string> names;
   dl_iterate_phdr(NoteGlDriver, &names);
   // A driver already loaded becomes one that is never unloaded; the handle is not needed.
-  for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
