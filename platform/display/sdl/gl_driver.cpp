@@ -1,7 +1,7 @@
 // Mesa's GL drivers ("*_dri.so") are loaded with the first GL renderer and unloaded when the
 // X display closes at the end. Kept loaded instead, they are still there when LeakSanitizer
-// checks the process at exit, so that what they hold is found through their globals, or
-// reported under their name (tests/sanitizers/lsan.supp), not as frames of a module gone.
+// checks the process at exit: what they hold is found through their globals, and what they
+// might lose is reported under their name, not as frames of a module that is gone.
 #include "platform/display/sdl/sdl_video.h"
 
 #include <dlfcn.h>
