@@ -14,7 +14,7 @@ TPlayerPtr NewPlayer() {
 }
 
 // The working folder starts as a flat copy of the map folder's files; anything an earlier
-// run left in it is gone. Sub-folders are not copied. A game without its maps whole cannot
+// run left in it (one that was killed outright, or lost its power, deletes nothing) is gone. Sub-folders are not copied. A game without its maps whole cannot
 // be played: the reason ends the process.
 void FillWorkingFolder() {
   const std::string failure = RefillWorkingFolder(false);

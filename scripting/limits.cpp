@@ -4,6 +4,7 @@
 #include "scripting/limits.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/system/app.h"
@@ -65,7 +66,23 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   return moved;
 }
 
+// Says on standard error which script the program is ending in, and at which line: the
+// innermost script frame (a script loops there, or called the function that does).
+void SayWhereEnded(lua_State* L) {
+  lua_Debug frame;
+  for (int level = 0; lua_getstack(L, level, &frame); ++level) {
+    lua_getinfo(L, "Sl", &frame);
+    if (frame.currentline < 0) continue;  // a native function
+    const char* name = frame.source[0] == '@' ? frame.source + 1 : frame.short_src;
+    WriteError("Ended by a signal in the script " + std::string(name) + " at line " +
+               std::to_string(frame.currentline));
+    return;
+  }
+}
+
 void CountHook(lua_State* L, lua_Debug*) {
+  // The signal handlers only count; here, between two instructions, the script can be named.
+  if (TerminationDue()) SayWhereEnded(L);
   ActOnTerminationSignals();
   TScriptBudget* budget = LimitsOf(L).budget;
   if (!budget) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The game's one Lua state under limits: its allocator keeps the whole state within a memory
 // ceiling while scripts run, and a count hook acts on the signals that end the program while
-// a script runs (every 1000 instructions) and holds an untrusted run to a budget of its own
-// (every 100).
+// a script runs (every 1000 instructions), naming the script and line on standard error, and
+// holds an untrusted run to a budget of its own (every 100).
 #include <cstddef>
 #include <cstdint>
 

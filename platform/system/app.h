@@ -31,6 +31,9 @@ void AnswerTerminateRequest();
 // Acts at once on a signal that ends the program, as the event pump would: for long work that
 // takes no events, such as a running script. A first SIGINT is left for the pump to ask about.
 void ActOnTerminationSignals();
+// True when a signal has come that ActOnTerminationSignals would end the program for: the
+// long work can say first where it was.
+bool TerminationDue();
 
 // Brings the platform modules up (timers, events, audio drivers). Idempotent.
 void PlatformInit();

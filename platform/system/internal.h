@@ -21,3 +21,6 @@ void InstallTerminationHandlers();
 // first SIGINT answers true once, and the event pump turns it into an application-terminate
 // event; with asking false (where no events are taken) it is left for the pump.
 bool TakeTerminationRequest(bool asking = true);
+// Ends the program as a signal that ends it does: the quit handler runs, then End() (when
+// there is no handler, or it returns).
+[[noreturn]] void QuitNow();

@@ -40,6 +40,11 @@ void InstallTerminationHandlers() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
+bool TerminationDue() {
+  const int interrupts = interruptSignals.load();
+  return quitSignals.load() != 0 || interrupts > 1 || (interrupts > 0 && interruptUnanswered);
+}
+
 bool TakeTerminationRequest(bool asking) {
   if (quitSignals.load() != 0) {
     Quit();
@@ -58,5 +63,10 @@ bool TakeTerminationRequest(bool asking) {
 void SetQuitHandler(void (*handler)()) { quitHandler = handler; }
 
 void AnswerTerminateRequest() { interruptUnanswered = false; }
+
+void QuitNow() {
+  Quit();
+  End();
+}
 
 void ActOnTerminationSignals() { TakeTerminationRequest(false); }

@@ -69,12 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"InterruptTwiceWithoutMusic", {SIGINT, SIGINT}, false}),
     [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
-// A script that never ends takes no events: the signals still end the game, from inside it.
+// A script that never ends takes no events: the signals still end the game, from inside it,
+// and standard error says in which script and at which line.
 struct LoopCase {
   const char* name;
   const char* setup;  // the setup script
   const char* trigger;  // the entry trigger of looping.map
   std::vector<int> signals;
+  const char* where;  // the script and line that standard error names
 };
 
 class SignalsEndAScriptThatNeverEnds : public ::testing::TestWithParam<LoopCase> {};
@@ -99,21 +101,31 @@ TEST_P(SignalsEndAScriptThatNeverEnds, WithStatus0) {
   for (int sig : c.signals) game.Signal(sig);
   EXPECT_EQ(game.Wait(), 0) << game.Error();
   EXPECT_FALSE(fs::exists(user / "Temporary Files"));
+  const std::vector<std::string> lines = Lines(game.Error());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), std::string("Ended by a signal in the script ") + c.where)
+      << game.Error();
 }
 
 // Says so on standard error, then loops.
-#define LOOP "GoToMap('../looping', 7) "
+#define LOOP "GoToMap('../looping', 7)\n"
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SignalsEndAScriptThatNeverEnds,
     ::testing::Values(
-        LoopCase{"SetupScriptTerm", LOOP "while true do end", "", {SIGTERM}},
-        LoopCase{"TriggerTerm", "GoToMap('looping.map', 7)", LOOP "while true do end", {SIGTERM}},
-        LoopCase{"TriggerHangUp", "GoToMap('looping.map', 7)", LOOP "while true do end", {SIGHUP}},
+        LoopCase{"SetupScriptTerm", LOOP "while true do end", "", {SIGTERM},
+                 "Triggers/setup.lua at line 2"},
+        LoopCase{"TriggerTerm", "GoToMap('looping.map', 7)",
+                 LOOP "local n = 0\nwhile true do n = n + 1 end", {SIGTERM},
+                 "Triggers/loop.lua at line 3"},
+        LoopCase{"TriggerHangUp", "GoToMap('looping.map', 7)", LOOP "while true do end", {SIGHUP},
+                 "Triggers/loop.lua at line 2"},
         LoopCase{"TriggerInterruptTwice", "GoToMap('looping.map', 7)", LOOP "while true do end",
-                 {SIGINT, SIGINT}},
+                 {SIGINT, SIGINT}, "Triggers/loop.lua at line 2"},
+        // The loop is in a function that the script made and another thread of Lua runs.
         LoopCase{"CoroutineTerm", "GoToMap('looping.map', 7)",
-                 LOOP "coroutine.wrap(function() local t = {} while true do t[1] = 1 end end)()",
-                 {SIGTERM}}),
+                 LOOP "coroutine.wrap(function()\n  local t = {}\n"
+                      "  while true do t[1] = 1 end\nend)()",
+                 {SIGTERM}, "Triggers/loop.lua at line 4"}),
     [](const ::testing::TestParamInfo<LoopCase>& i) { return std::string(i.param.name); });
 #undef LOOP
 

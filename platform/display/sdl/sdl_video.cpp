@@ -3,6 +3,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
+namespace {
+
+bool displayLost = false;
+
+}  // namespace
+
 bool SdlVideoStart() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -16,10 +24,14 @@ bool SdlVideoStart() {
   }
   // Keys arrive as key events; no text input or input method is wanted.
   SDL_StopTextInput();
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) WatchXConnection();
   return true;
 }
 
+void SdlVideoLost() { displayLost = true; }
+
 void SdlVideoStop() {
+  if (displayLost) return;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -59,10 +71,12 @@ std::unique_ptr<TSdlView> TSdlView::Windowed(const std::string& title, int x, in
 bool TSdlView::MakeRenderer() {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  KeepGlDriversLoaded();
   return renderer_ != nullptr;
 }
 
 TSdlView::~TSdlView() {
+  if (displayLost) return;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

@@ -14,6 +14,13 @@ struct SDL_Texture;
 // and window closes ours.
 bool SdlVideoStart();
 void SdlVideoStop();
+// The display's connection is gone: from now on the views and the stop leave SDL alone, as
+// every call on a lost connection fails (the game is ending).
+void SdlVideoLost();
+// Keeps the GL drivers that the renderers loaded until the process ends (gl_driver.cpp).
+void KeepGlDriversLoaded();
+// On X11, a lost connection ends the game through the quit handler (x_connection.cpp).
+void WatchXConnection();
 void SdlDesktopSize(int& width, int& height);
 void SdlSetCursorVisible(bool visible);
 // Gathers SDL's window, keyboard and mouse events into the event queue (sdl_input.cpp).

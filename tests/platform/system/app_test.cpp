@@ -92,9 +92,12 @@ TEST(PlatformApp, SignalsAskOrEnd) {
     quits = 0;
     if (c.answeredBefore) AnswerTerminateRequest();
     for (int sig : c.signals) std::raise(sig);
+    // What will end the program is known before it is acted on (a running script is named).
+    EXPECT_EQ(TerminationDue(), c.quits > 0);
     EXPECT_EQ(TakeTerminationRequest(), c.asks);
     EXPECT_EQ(quits, c.quits);
     EXPECT_FALSE(TakeTerminationRequest());  // every signal is acted on once
+    EXPECT_FALSE(TerminationDue());
   }
   AnswerTerminateRequest();
   SetQuitHandler(nullptr);

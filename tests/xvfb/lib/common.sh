@@ -5,6 +5,7 @@
 # connections (-displayfd), so tests started side by side never race for a display. It does
 # not reset when its last client leaves (-noreset): a program that connected while it reset
 # would find no X server, as happens between two runs of the game.
+# The script finds the server's pid in $XVFB_PID.
 # Usage: xvfb_reexec 640x480x24 "$0" "$@"
 xvfb_reexec() {
   [ "${XVFB_INNER:-}" = 1 ] && return 0
@@ -17,7 +18,7 @@ xvfb_reexec() {
   out="$xvfb_dir/log"
   wait_for 'grep -q "^[0-9][0-9]*\$" "$xvfb_dir/display" || ! kill -0 "$xvfb_pid" 2>/dev/null'
   grep -q '^[0-9][0-9]*$' "$xvfb_dir/display" || fail "Xvfb did not start"
-  DISPLAY=:$(cat "$xvfb_dir/display") XVFB_INNER=1 sh "$@"
+  DISPLAY=:$(cat "$xvfb_dir/display") XVFB_INNER=1 XVFB_PID=$xvfb_pid sh "$@"
   status=$?
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null

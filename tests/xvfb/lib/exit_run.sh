@@ -48,8 +48,9 @@ wait_box() {
 # exit_run PLACE WAY MUSIC: a game whose music is MUSIC (playing, stopped: the title music that
 # the new game stopped, paused: switched off, none: never made) goes to PLACE (play, title)
 # and is left by WAY (escape, close: "Yes" after Escape or the close button; entry: the title
-# menu's exit entry; sigint: SIGINT, the exit question, SIGINT; sigterm; sighup). It must end
-# with status 0 and without its working folder.
+# menu's exit entry; sigint: SIGINT, the exit question, SIGINT; sigterm; sighup; xlost: the X
+# server is killed, which leaves no server for a later run). It must end with status 0 and
+# without its working folder; after xlost, saying so and with the save folder as it was.
 exit_run() {
   exit_case="$1 $2 $3"
   echo "$exit_case"
@@ -100,6 +101,14 @@ exit_run() {
     sigint) kill -INT "$game_pid"; wait_box "exit question after SIGINT"; kill -INT "$game_pid" ;;
     sigterm) kill -TERM "$game_pid" ;;
     sighup) kill -HUP "$game_pid" ;;
+    xlost)
+      saves=$(cd "$user/Save" && find . -exec ls -ld --time-style=full-iso {} + | sort)
+      kill -KILL "$XVFB_PID" ;;
   esac
   expect_clean_end "$user" "$exit_case: "
+  [ "$2" = xlost ] || return 0
+  has_line "Lost the connection to the X display $DISPLAY; the game ends." ||
+    fail "$exit_case: no line on the lost display"
+  [ "$(cd "$user/Save" && find . -exec ls -ld --time-style=full-iso {} + | sort)" = "$saves" ] ||
+    fail "$exit_case: the save folder changed"
 }
