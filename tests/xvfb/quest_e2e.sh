@@ -137,12 +137,7 @@ close_box() {
 }
 
 wait_log "E2E setup"
-# The picture fills the bottom 640 x 480 of the window, below its menu strip.
 wait_window
-origin_x=$(echo "$geometry" | sed -n 's/.*Position: \([-0-9]*\),.*/\1/p')
-top=$(echo "$geometry" | sed -n 's/.*Position: [-0-9]*,\([-0-9]*\).*/\1/p')
-height=$(echo "$geometry" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-origin_y=$((top + height - 480))
 xdotool windowfocus --sync "$wid" 2>/dev/null
 
 # The title's first entry starts a new game; the startup script goes to the village,

@@ -58,10 +58,6 @@ start() {
     "$dir/bin/corvel" >"$out" 2>"$err" &
   game_pid=$!
   wait_window "$case: "
-  origin_x=$(echo "$geometry" | sed -n 's/.*Position: \([-0-9]*\),.*/\1/p')
-  top=$(echo "$geometry" | sed -n 's/.*Position: [-0-9]*,\([-0-9]*\).*/\1/p')
-  height=$(echo "$geometry" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-  origin_y=$((top + height - 480))
   xdotool windowfocus --sync "$wid" 2>/dev/null
   xdotool key Return
   wait_for 'has_line "in the forest" || ! kill -0 $game_pid 2>/dev/null'

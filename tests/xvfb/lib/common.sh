@@ -93,4 +93,10 @@ wait_window() {
     geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
     echo "$geometry" | grep -q "Geometry: 640x5" || ! kill -0 "$game_pid" 2>/dev/null'
   kill -0 "$game_pid" 2>/dev/null || fail "${1:-}the game ended before its window showed"
+  # The picture fills the bottom 640 x 480 of the window, below its menu strip: its top-left
+  # corner on the screen.
+  origin_x=$(echo "$geometry" | sed -n 's/.*Position: \([-0-9]*\),.*/\1/p')
+  top=$(echo "$geometry" | sed -n 's/.*Position: [-0-9]*,\([-0-9]*\).*/\1/p')
+  height=$(echo "$geometry" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  origin_y=$((top + height - 480))
 }

@@ -72,10 +72,6 @@ exit_run() {
     "$dir/bin/corvel" >"$out" 2>&1 &
   game_pid=$!
   wait_window "$exit_case: "
-  origin_x=$(echo "$geometry" | sed -n 's/.*Position: \([-0-9]*\),.*/\1/p')
-  top=$(echo "$geometry" | sed -n 's/.*Position: [-0-9]*,\([-0-9]*\).*/\1/p')
-  height=$(echo "$geometry" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-  origin_y=$((top + height - 480))
   xdotool windowfocus --sync "$wid" 2>/dev/null
   selected=0
   if [ "$1" = play ]; then
