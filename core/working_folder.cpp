@@ -85,6 +85,11 @@ std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
 
 bool WorkingFolderWhole() { return whole; }
 
+std::string WorkingCopyName(const std::string& path) {
+  const std::string& dir = settings->tempDir;
+  return !dir.empty() && path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : "";
+}
+
 bool KeepWorkingFolder() {
   const std::string& dir = settings->tempDir;
   if (FileType(dir) == FILETYPE_DIR) return true;

@@ -13,6 +13,10 @@
 // file to copy (a FIFO, a device) is passed over. A slot's files come in as the check at its
 // door read them (transitions/slot_door.h).
 
+// The name in the working folder of a path that begins with the folder's path (a working
+// copy, as trips and the map editing commands make it); "" for any other path.
+std::string WorkingCopyName(const std::string& path);
+
 // A file to be written into the working folder: its name there and its bytes.
 struct TWorkingFile {
   std::string name;

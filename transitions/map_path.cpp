@@ -1,7 +1,7 @@
 // Confinement of map names to the working folder.
 #include "transitions/map_path.h"
 
-#include "core/globals.h"
+#include "core/working_folder.h"
 #include "platform/system/app.h"
 
 namespace {
@@ -29,9 +29,8 @@ bool ClimbsOut(const std::string& name) {
 bool MapNameInWorkingFolder(const std::string& map) {
   // A name that begins with the working folder's path is that path; any other name goes
   // after it.
-  const std::string& dir = settings->tempDir;
-  const bool full = map.compare(0, dir.size(), dir) == 0;
-  if (!ClimbsOut(full ? map.substr(dir.size()) : map)) return true;
+  const std::string name = WorkingCopyName(map);
+  if (!ClimbsOut(name.empty() ? map : name)) return true;
   WriteError("Refused the map \"" + map + "\": its \"..\" would lead out of the working folder.");
   return false;
 }

@@ -88,8 +88,8 @@ private:
 
 // A map as scripts name it: its working copy's path without the working folder.
 std::string MapName(const std::string& path) {
-  const std::string& temp = settings->tempDir;
-  return path.compare(0, temp.size(), temp) == 0 ? path.substr(temp.size()) : path;
+  const std::string name = WorkingCopyName(path);
+  return name.empty() ? path : name;
 }
 
 // Whose trigger asked for a trip from inside this one.
@@ -134,9 +134,8 @@ bool RepeatsFailedTrip(const std::string& path) {
 // working folder taken away in play is made again, and a working copy that is gone starts
 // afresh from the quest's map folder.
 bool ReadDestination(const std::string& path) {
-  const std::string& temp = settings->tempDir;
-  if (KeepWorkingFolder() && path.compare(0, temp.size(), temp) == 0)
-    RestoreShippedMap(path.substr(temp.size()));
+  const std::string name = WorkingCopyName(path);
+  if (KeepWorkingFolder() && !name.empty()) RestoreShippedMap(name);
   return nextMap->LoadMapFile(path);
 }
 

@@ -1,14 +1,14 @@
 // The map: creation, deep copy, drawing and the 7556-byte map file.
 #include "world/map.h"
 
-#include <cctype>
-
 #include "core/globals.h"
+#include "core/working_folder.h"
 #include "dialogs/dialogs.h"
 #include "platform/files/files.h"
 #include "platform/files/stream.h"
 #include "platform/graphics/graphics.h"
 #include "platform/system/app.h"
+#include "platform/system/text.h"
 #include "world/tile.h"
 
 TMapPtr TMap::Create() {
@@ -32,12 +32,8 @@ void DrawCell(const TMapTile& cell, int x, int y, float offsetX, float offsetY) 
 
 // A file of the map folder whose name differs from `name` in case alone; "" when none.
 std::string CaseVariant(const std::string& folder, const std::string& name) {
-  const auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
   for (const std::string& entry : LoadDir(folder, 1))
-    if (entry != name && lower(entry) == lower(name)) return entry;
+    if (entry != name && Lower(entry) == Lower(name)) return entry;
   return "";
 }
 
@@ -48,9 +44,9 @@ std::string MapOpenFailure(const std::string& path) {
   if (why.empty()) why = "it cannot be read";
   std::string said = "Could not open the map " + path + ": " + why;
   if (!settings) return said;
-  const std::string& temp = settings->tempDir;
-  if (temp.empty() || path.compare(0, temp.size(), temp) != 0) return said;
-  const std::string shipped = settings->mapDir + path.substr(temp.size());
+  const std::string name = WorkingCopyName(path);
+  if (name.empty()) return said;
+  const std::string shipped = settings->mapDir + name;
   if (FileType(shipped) == FILETYPE_FILE) return said + "; the quest's map " + shipped + " is there";
   said += "; the quest has no map " + shipped + " either";
   const std::string folder = ExtractDir(shipped) + "/";
@@ -139,34 +135,35 @@ int TMap::SaveMap(const std::string& path, int verbose) {
 // interrupted write never leaves a short map behind. The game writes maps into the working
 // folder only, scratch that every start refills: nothing is synced.
 std::string TMap::WriteMapFile(const std::string& path) const {
+  const auto failed = [&path] {
+    return "Could not write the map " + path + ": " + FileFailureReason();
+  };
   const std::string temp = path + ".tmp";
   TStreamPtr stream = WriteStream(temp);
-  if (stream) {
-    BigEndianStream(stream);
-    WriteInt(stream, mapID);
-    WriteInt(stream, mapEntryTrigger);
-    WriteInt(stream, mapClearTrigger);
-    WriteInt(stream, mapExitTrigger);
-    for (int y = 0; y < MAP_HEIGHT; ++y) {
-      for (int x = 0; x < MAP_WIDTH; ++x) {
-        const TMapTile& ground = mapTile[x][y];
-        const TMapTile& feature = mapFeature[x][y];
-        const TObject& object = mapObject[x][y];
-        const TOverlay& overlay = mapOverlay[x][y];
-        WriteInt(stream, ground.tileID);
-        WriteByte(stream, ground.walkability);
-        WriteInt(stream, feature.tileID);
-        WriteByte(stream, feature.walkability);
-        WriteInt(stream, object.tileID);
-        WriteByte(stream, object.walkability);
-        WriteByte(stream, object.interaction);
-        WriteInt(stream, object.trigger);
-        WriteInt(stream, overlay.tileID);
-        WriteByte(stream, 1);  // the overlay's walkability byte is always written as 1
-        WriteFloat(stream, overlay.alpha);
-      }
+  if (!stream) return failed();
+  BigEndianStream(stream);
+  WriteInt(stream, mapID);
+  WriteInt(stream, mapEntryTrigger);
+  WriteInt(stream, mapClearTrigger);
+  WriteInt(stream, mapExitTrigger);
+  for (int y = 0; y < MAP_HEIGHT; ++y) {
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      const TMapTile& ground = mapTile[x][y];
+      const TMapTile& feature = mapFeature[x][y];
+      const TObject& object = mapObject[x][y];
+      const TOverlay& overlay = mapOverlay[x][y];
+      WriteInt(stream, ground.tileID);
+      WriteByte(stream, ground.walkability);
+      WriteInt(stream, feature.tileID);
+      WriteByte(stream, feature.walkability);
+      WriteInt(stream, object.tileID);
+      WriteByte(stream, object.walkability);
+      WriteByte(stream, object.interaction);
+      WriteInt(stream, object.trigger);
+      WriteInt(stream, overlay.tileID);
+      WriteByte(stream, 1);  // the overlay's walkability byte is always written as 1
+      WriteFloat(stream, overlay.alpha);
     }
-    if (ReplaceFile(stream, temp, path, TKeep::Scratch)) return "";
   }
-  return "Could not write the map " + path + ": " + FileFailureReason();
+  return ReplaceFile(stream, temp, path, TKeep::Scratch) ? "" : failed();
 }

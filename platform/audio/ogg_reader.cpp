@@ -25,21 +25,22 @@ size_t ReadMemory(void* ptr, size_t size, size_t count, void* source) {
   return items;
 }
 
+// "1 channel", "2 channels".
+std::string Channels(int n) { return std::to_string(n) + (n == 1 ? " channel" : " channels"); }
+
 }  // namespace
 
 // An Ogg file of another codec (Opus, FLAC, Theora alone) is known for what it is.
 const char* const kNotVorbis = "an Ogg file without Vorbis sound: Ogg Vorbis is read";
 
 std::string ChannelRefusal(int channels) {
-  return std::to_string(channels) + (channels == 1 ? " channel" : " channels") +
-         ": mono and stereo are read";
+  return Channels(channels) + ": mono and stereo are read";
 }
 
 std::string ChainBreak(int stream, int channels, long rate, int firstChannels, long firstRate) {
   if (channels == firstChannels && rate == firstRate) return "";
   const auto format = [](int n, long hz) {
-    return std::to_string(n) + (n == 1 ? " channel" : " channels") + " at " + std::to_string(hz) +
-           " Hz";
+    return Channels(n) + " at " + std::to_string(hz) + " Hz";
   };
   return "its stream " + std::to_string(stream) + " has " + format(channels, rate) + ", the first " +
          format(firstChannels, firstRate);

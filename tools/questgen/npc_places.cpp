@@ -85,14 +85,17 @@ bool CheckNpcPlaces(const std::string& resources, std::string& error) {
       R"re(^AddNPC\s*\(\s*(\d+)\s*,\s*"([^"]*)"\s*,\s*(-?\d+(?:\.\d+)?)\s*,\s*(-?\d+(?:\.\d+)?)\s*\))re");
   for (const fs::path& file : FilesOf(settings->triggerDir, ".lua")) {
     const std::string script = file.filename().string(), text = Text(file);
-    for (size_t at = text.find("AddNPC"); at != std::string::npos;
-         at = text.find("AddNPC", at + 1)) {
-      const auto map = mapOf.find(script);
-      if (map == mapOf.end()) {
-        error = script + " adds an NPC but is no map's entry script, so where it stands "
-                         "cannot be checked";
-        return false;
-      }
+    size_t at = text.find("AddNPC");
+    if (at == std::string::npos) continue;
+    const auto map = mapOf.find(script);
+    if (map == mapOf.end()) {
+      error = script + " adds an NPC but is no map's entry script, so where it stands "
+                       "cannot be checked";
+      return false;
+    }
+    TMapPtr built = TMap::Create();
+    built->LoadMap(settings->mapDir + map->second);
+    for (; at != std::string::npos; at = text.find("AddNPC", at + 1)) {
       std::smatch call;
       if (!std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(at), text.cend(), call,
                              addNpc)) {
@@ -100,8 +103,6 @@ bool CheckNpcPlaces(const std::string& resources, std::string& error) {
                          "numbers and a quoted name cannot be checked";
         return false;
       }
-      TMapPtr built = TMap::Create();
-      built->LoadMap(settings->mapDir + map->second);
       if (!CheckPlace(call, script, map->second, *built, kinds, error)) return false;
     }
   }
