@@ -79,21 +79,22 @@ int LoadConfig(const std::string& path) {
 }
 
 int SaveConfig(const std::string& path) {
+  const std::string failure = WriteConfig(path);
+  if (!failure.empty()) WriteError(failure);
+  return 0;
+}
+
+std::string WriteConfig(const std::string& path) {
   const TConfig& c = *settings;
+  const std::string failed = "Could not save the settings in " + path + ": ";
   // A file the user may not write (made read-only, say) is kept as it is: the rename below
   // would replace it all the same. The settings in force hold for this session.
   const std::string readOnly = WriteFailure(path);
-  if (!readOnly.empty()) {
-    WriteError("Could not save the settings in " + path + ": " + readOnly);
-    return 0;
-  }
+  if (!readOnly.empty()) return failed + readOnly;
   // Written beside the file and put in its place: never a short "config.dat".
   const std::string temporary = path + ".new";
   TStreamPtr out = WriteStream(temporary);
-  if (!out) {
-    WriteError(FileFailure());
-    return 0;
-  }
+  if (!out) return failed + FileFailureReason();
   for (uint8_t b : {c.fullScreen, c.sound, c.music, c.joystickMode, c.editMode}) WriteByte(out, b);
   for (const std::string* dir : {&c.mapDir, &c.imageDir, &c.soundDir, &c.musicDir, &c.saveDir,
                                  &c.tempDir, &c.triggerDir})
@@ -102,6 +103,6 @@ int SaveConfig(const std::string& path) {
                       c.kInventory, c.kOption, c.kExit, c.kSave, c.kLoad, c.kEdit, c.kCheat})
     WriteByte(out, key);
   // On failure the old file stays whole; the settings in force are kept until the next save.
-  if (!ReplaceFile(out, temporary, path, TKeep::Kept)) WriteError(FileFailure());
-  return 0;
+  if (!ReplaceFile(out, temporary, path, TKeep::Kept)) return failed + FileFailureReason();
+  return "";
 }

@@ -116,7 +116,6 @@ void RestoreShippedMap(const std::string& name) {
 bool ResetWorkingFolder() {
   const std::string failure = RefillWorkingFolder(true);
   if (failure.empty()) return true;
-  WriteError(failure);
-  DisplayText(failure, 255, 255, 255, "", 0, 1);
+  SayFailure(failure, 1);
   return false;
 }

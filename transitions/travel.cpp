@@ -150,8 +150,7 @@ bool WriteBack() {
   if (failure.empty()) return true;
   const std::string said =
       failure + "; stayed on " + MapName(currentMap->mapFile) + " so that nothing of it is lost.";
-  WriteError(said);
-  DisplayText(said, 255, 255, 255, "", 0, 0);
+  SayFailure(said, 0);
   return false;
 }
 
