@@ -9,8 +9,6 @@
 
 namespace {
 
-bool whole = true;
-
 // Copies the map folder's files into `to`, and with `subFolders` its sub-folders too (links to
 // folders are not followed: they may lead back up and never end).
 std::string CopyFolder(const std::string& from, const std::string& to, bool subFolders) {
@@ -46,23 +44,15 @@ std::string Cleared() {
 }  // namespace
 
 std::string RefillWorkingFolder(bool subFolders) {
-  std::string failure = Cleared();
-  if (failure.empty())
-    failure = CopyFolder(settings->mapDir, settings->tempDir, subFolders);
-  whole = failure.empty();
-  return failure;
+  const std::string failure = Cleared();
+  if (!failure.empty()) return failure;
+  return CopyFolder(settings->mapDir, settings->tempDir, subFolders);
 }
 
-std::string ClearWorkingFolder() {
-  const std::string failure = Cleared();
-  whole = failure.empty();
-  return failure;
-}
+std::string ClearWorkingFolder() { return Cleared(); }
 
 std::string CopyMapsIntoWorkingFolder() {
-  const std::string failure = CopyFolder(settings->mapDir, settings->tempDir, false);
-  whole = whole && failure.empty();
-  return failure;
+  return CopyFolder(settings->mapDir, settings->tempDir, false);
 }
 
 std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
@@ -79,11 +69,8 @@ std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
       break;
     }
   }
-  whole = whole && failure.empty();
   return failure;
 }
-
-bool WorkingFolderWhole() { return whole; }
 
 std::string WorkingCopyName(const std::string& path) {
   const std::string& dir = settings->tempDir;

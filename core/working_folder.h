@@ -33,8 +33,6 @@ std::string ClearWorkingFolder();
 std::string CopyMapsIntoWorkingFolder();
 // Writes the files into the working folder, each replacing the file of its name.
 std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files);
-// False from a failed copy or clearing until the next refill that succeeds.
-bool WorkingFolderWhole();
 
 // During play the working folder may be taken away (a user tidying ~/Documents). When it is
 // gone it is made again, empty, with one line on standard error naming it and the reason it

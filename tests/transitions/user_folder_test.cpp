@@ -238,7 +238,6 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
     // Refused: the working folder as it was. Stopped part-way: the shipped maps alone.
     EXPECT_EQ(FolderBytes(settings->tempDir),
               c.loaded == 0 ? before : FolderBytes(settings->mapDir));
-    EXPECT_TRUE(WorkingFolderWhole());
     fs::remove_all(SlotFolder(0));
     fs::create_directories(SlotFolder(0));
     for (const auto& [name, bytes] : slot) WriteFileBytes(SlotFolder(0) + "/" + name, bytes);
