@@ -41,34 +41,66 @@ std::string Cleared() {
   return "";
 }
 
-}  // namespace
-
-std::string RefillWorkingFolder(bool subFolders) {
-  const std::string failure = Cleared();
-  if (!failure.empty()) return failure;
-  return CopyFolder(settings->mapDir, settings->tempDir, subFolders);
-}
-
-std::string ClearWorkingFolder() { return Cleared(); }
-
-std::string CopyMapsIntoWorkingFolder() {
-  return CopyFolder(settings->mapDir, settings->tempDir, false);
-}
-
-std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
-  std::string failure;
+// Writes the files into the folder (its path ends with "/"), each replacing the file of its
+// name.
+std::string WriteFiles(const std::vector<TWorkingFile>& files, const std::string& folder) {
   for (const TWorkingFile& file : files) {
-    const std::string path = settings->tempDir + file.name;
+    const std::string path = folder + file.name;
     DeleteFile(path);
     const TStreamPtr stream = WriteStream(path);
     const bool written =
         stream && WriteBytes(stream, file.bytes.data(), file.bytes.size()) == file.bytes.size();
     // A write that failed fails the close too, which says why.
-    if (!CloseStream(stream) || !written) {
-      failure = FileFailure();
-      break;
-    }
+    if (!CloseStream(stream) || !written) return FileFailure();
   }
+  return "";
+}
+
+// The folders beside the working folder while a load replaces it: the new one being made,
+// and the old one set aside.
+const char* const kBeingMade = ".loading";
+const char* const kReplaced = ".replaced";
+
+// What a load cut short left beside the working folder.
+void RemoveLeftovers() {
+  const std::string dir = settings->tempDir.substr(0, settings->tempDir.size() - 1);
+  for (const char* beside : {kBeingMade, kReplaced})
+    if (FileType(dir + beside) == FILETYPE_DIR) DeleteDir(dir + beside, 1);
+}
+
+}  // namespace
+
+std::string RefillWorkingFolder(bool subFolders) {
+  RemoveLeftovers();
+  const std::string failure = Cleared();
+  if (!failure.empty()) return failure;
+  return CopyFolder(settings->mapDir, settings->tempDir, subFolders);
+}
+
+std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
+  return WriteFiles(files, settings->tempDir);
+}
+
+std::string ReplaceWorkingFolder(const std::vector<TWorkingFile>& files) {
+  const std::string dir = settings->tempDir.substr(0, settings->tempDir.size() - 1);
+  const std::string made = dir + kBeingMade, replaced = dir + kReplaced;
+  RemoveLeftovers();
+  // Something other than a folder in its place (a file, a link) is not the game's to move.
+  if (FileType(dir) == FILETYPE_FILE)
+    return "Could not replace the working folder " + settings->tempDir + ": it is not a folder";
+  std::string failure;
+  if (!CreateDir(made, 0)) failure = FileFailure();
+  if (failure.empty()) failure = CopyFolder(settings->mapDir, made + "/", false);
+  if (failure.empty()) failure = WriteFiles(files, made + "/");
+  const bool inPlay = failure.empty() && FileType(dir) == FILETYPE_DIR;
+  if (failure.empty() && inPlay && !RenameFile(dir, replaced)) failure = FileFailure();
+  if (failure.empty() && !RenameFile(made, dir)) {
+    failure = FileFailure();
+    if (inPlay) RenameFile(replaced, dir);
+  }
+  // The old folder goes (or, on a failure, the new one); a kill before this leaves it for
+  // the next start to remove.
+  DeleteDir(failure.empty() ? replaced : made, 1);
   return failure;
 }
 
@@ -97,7 +129,12 @@ void RestoreShippedMap(const std::string& name) {
     WriteError(FileFailure());
     return;
   }
-  WriteError("The working copy " + work + " was gone; it starts afresh from " + shipped + ".");
+  WriteError(StartsAfresh(name));
+}
+
+std::string StartsAfresh(const std::string& name) {
+  return "The working copy " + settings->tempDir + name + " was gone; it starts afresh from " +
+         settings->mapDir + name + ".";
 }
 
 bool ResetWorkingFolder() {

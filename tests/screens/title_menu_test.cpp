@@ -210,10 +210,9 @@ TEST_F(TitleMenu, LoadGameEntry) {
   EXPECT_EQ(titleMusic->stops, 0);  // the loaded game chooses the music that follows
 }
 
-// A load from the title that stops part-way after the save script started the saved game's
-// music (the last copy into the working folder fails): back on the title, the saved game's
-// music has stopped and the title music plays.
-TEST_F(TitleMenu, AStoppedLoadGoesBackToTheTitleMusic) {
+// A load from the title that is refused (a map the quest ships after the save cannot be
+// copied into the loaded game's working folder) changes nothing: the title music plays on.
+TEST_F(TitleMenu, ARefusedLoadKeepsTheTitleMusic) {
   ASSERT_TRUE(SetAudioDriver("OpenAL")) << "OpenAL Soft's null backend should open";
   settings->music = 1;
   testsupport::WriteFileBytes(settings->musicDir + "menu.ogg", testsupport::TinyWav());
@@ -224,7 +223,7 @@ TEST_F(TitleMenu, AStoppedLoadGoesBackToTheTitleMusic) {
   testsupport::WriteFileBytes(SaveRecordPath(0, "HERO") + ".lua", "PlayMusic(0)\r\n");
   // A map the quest ships after the save: the working folder cannot take it.
   testsupport::WriteFileBytes(settings->mapDir + "big.map", std::string(100000, 'x'));
-  // The load entry, the slot, the message that it could not be loaded; then the title.
+  // The load entry, the slot, the message that it could not be loaded; then the dialog again.
   std::vector<TChannelPtr> heard;  // the music channel at each poll
   const std::vector<int> keys = {kDownArrow, kReturn, kReturn, kReturn};
   SetEventPump([&] {
@@ -240,13 +239,10 @@ TEST_F(TitleMenu, AStoppedLoadGoesBackToTheTitleMusic) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find(settings->mapDir + "big.map"), std::string::npos) << said;
   ASSERT_EQ(heard.size(), 5u);
-  const TChannelPtr title = heard[0], saved = heard[3], again = heard[4];
-  ASSERT_TRUE(title && saved && again);
-  EXPECT_EQ(heard[2], title);
-  EXPECT_NE(saved, title);  // the message stands while the saved game's music plays
-  EXPECT_NE(again, saved);
-  EXPECT_FALSE(ChannelPlaying(saved));
-  EXPECT_TRUE(ChannelPlaying(again));
+  const TChannelPtr title = heard[0];
+  ASSERT_TRUE(title);
+  for (const TChannelPtr& channel : heard) EXPECT_EQ(channel, title);
+  EXPECT_TRUE(ChannelPlaying(title));
   StopChannel(musicChannel);
   heard.clear();
   ::music = tracks;

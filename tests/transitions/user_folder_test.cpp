@@ -199,30 +199,30 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
     std::function<void()> spoil;
     long fileSizeLimit;
     std::string said;  // how the line on standard error ends
-    int loaded;        // LoadGame's result
   } cases[] = {
-      {"a write that fails", [] {}, 10000, "/big.map: File too large", -1},
+      {"a write that fails", [] {}, 10000, "/big.map: File too large"},
       {"a map that is a link to a device",
-       [this] { Link("/dev/zero", SlotFolder(0) + "/b.map"); }, -1, "/b.map: it is a link", 0},
+       [this] { Link("/dev/zero", SlotFolder(0) + "/b.map"); }, -1, "/b.map: it is a link"},
       {"a slot folder that is a link", [this] { Link(outside, SlotFolder(0)); }, -1,
-       SlotFolder(0) + ": it is a link", 0},
+       SlotFolder(0) + ": it is a link"},
       {"a map larger than a slot", [this] {
          const int fd = open((SlotFolder(0) + "/b.map").c_str(), O_WRONLY | O_TRUNC);
          EXPECT_EQ(ftruncate(fd, 64ll << 30), 0);
          close(fd);
-       }, -1, ": its files hold " + std::to_string(withBigMap) + tooMuch, 0},
+       }, -1, ": its files hold " + std::to_string(withBigMap) + tooMuch},
       // Each file small, but the slot more than any save.
       {"sparse files that hold more than a slot", [this] { Pad(SlotFolder(0), 20, kPadBytes); },
-       -1, ": its files hold " + std::to_string(slotBytes + 20 * kPadBytes) + tooMuch, 0},
+       -1, ": its files hold " + std::to_string(slotBytes + 20 * kPadBytes) + tooMuch},
       // big.map is no map of the quest's: with it, one entry more than the bound.
       {"more files than a slot", [this] { Pad(SlotFolder(0), 4096, 1); }, -1,
        ": it holds 4097 entries beyond the quest's maps, their NPC files and the thumbnail, "
-       "more than 4096", 0},
+       "more than 4096"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.spoil();
     const auto before = FolderBytes(settings->tempDir);
+    const std::vector<std::string> userBefore = LoadDir(baseHomeDir, 1);
     testing::internal::CaptureStderr();
     int loaded = -1;
     {
@@ -231,13 +231,13 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
       loaded = Load(0, "HERO");
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(loaded, 0);
     EXPECT_TRUE(HasLine(said, [&](const std::string& line) {
       return line.rfind("Could not ", 0) == 0 && EndsWith(line, c.said);
     })) << said;
-    // Refused: the working folder as it was. Stopped part-way: the shipped maps alone.
-    EXPECT_EQ(FolderBytes(settings->tempDir),
-              c.loaded == 0 ? before : FolderBytes(settings->mapDir));
+    // Refused, also when a copy failed: the working folder as it was, nothing left beside it.
+    EXPECT_EQ(FolderBytes(settings->tempDir), before);
+    EXPECT_EQ(LoadDir(baseHomeDir, 1), userBefore);
     fs::remove_all(SlotFolder(0));
     fs::create_directories(SlotFolder(0));
     for (const auto& [name, bytes] : slot) WriteFileBytes(SlotFolder(0) + "/" + name, bytes);
