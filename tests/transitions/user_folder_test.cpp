@@ -244,6 +244,39 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
   }
 }
 
+// The working folder in play is not a folder (a file or a link stands under its name): a load
+// moves nothing of it and says why; the loaded game's folder made beside it is removed. A
+// working folder that is gone is made by the load.
+TEST_F(UserFolderSaves, ALoadReplacesOnlyAWorkingFolder) {
+  ASSERT_EQ(Save(0, "HERO"), 1);
+  const std::string work = WithoutSlash(settings->tempDir);
+  const std::vector<std::string> user = LoadDir(baseHomeDir, 1);
+  const struct {
+    const char* name;
+    std::function<void()> put;
+  } cases[] = {
+      {"a file", [&] { WriteFileBytes(work, "not a folder"); }},
+      {"a link", [&] { fs::create_symlink(outside, work); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work);
+    c.put();
+    player->gold = 7;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(0, "HERO"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not replace the working folder " + settings->tempDir +
+                  ": it is not a folder\n");
+    EXPECT_EQ(player->gold, 7);
+    EXPECT_FALSE(fs::is_directory(fs::symlink_status(work)));
+    EXPECT_EQ(LoadDir(baseHomeDir, 1), user);
+  }
+  fs::remove_all(work);
+  ASSERT_EQ(Load(0, "HERO"), 1);
+  ExpectSlotWhole(0);
+}
+
 // The game's own working folder is never cut: a quest of more maps than a slot may hold
 // other entries (each with its NPC status file) saves and loads whole.
 TEST_F(UserFolderSaves, AQuestOfThousandsOfMapsSavesAndLoads) {
