@@ -4,9 +4,9 @@
 // A command declares how many arguments it takes and reads them counting back from the
 // last one passed: declared argument n of count is the value count - n places before the
 // last, so extra leading arguments are ignored. A value that does not check raises Lua's
-// argument error, naming the place of the value in the call; a call with too few values
-// raises an error naming the missing arguments and the count the command takes. Either ends
-// the running script. Every read works on the state the command was called with.
+// argument error, naming the place of the value in the call and the argument's name; a call
+// with too few values raises an error giving the count the command takes, its arguments'
+// names (from the command table) and the count given. Either ends the running script. Every read works on the state the command was called with.
 #include <cstdint>
 #include <string>
 
