@@ -4,10 +4,13 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/system/text.h"
+#include "platform/system/app.h"
 #include "scripting/command_list.h"
+#include "scripting/limits.h"
 
 namespace {
 
@@ -100,6 +103,25 @@ int32_t TScriptArgs::Int(int n) const { return FloatToInt(Number(n)); }
 uint8_t TScriptArgs::Byte(int n) const { return static_cast<uint8_t>(Int(n) & 0xFF); }
 
 float TScriptArgs::Real(int n) const { return static_cast<float>(Number(n)); }
+
+void SayNothingDone(lua_State* L, const std::string& why) {
+  // Said once: a command in a movement trigger is called on every tick. A script that names
+  // ever new numbers could fill the memory of what was said, which is forgotten past a bound.
+  static std::set<std::string> said;
+  constexpr size_t kMostRemembered = 1024;
+  const std::string place = ScriptPlace(L);
+  const std::string line = "'" + Called(L, -1).name + "'" + (place.empty() ? "" : " in " + place) +
+                           " does nothing: " + why;
+  if (said.count(line)) return;
+  if (said.size() == kMostRemembered) said.clear();
+  said.insert(line);
+  WriteError(line);
+}
+
+std::string TableNumbers(size_t size) {
+  if (size <= 1) return size == 0 ? "and no lines" : "only 0";
+  return "only 0 to " + std::to_string(size - 1);
+}
 
 int ReturnNumber(lua_State* L, double value) {
   lua_pushnumber(L, value);

@@ -25,6 +25,15 @@ public:
   int count;
 };
 
+// A number that names nothing in the quest's table (a track, a sound, a kind of NPC, an item)
+// makes the command do nothing, as it always has; the author is told once on standard error,
+// with the script and line: "'PlayMusic' in Triggers/x.lua at line 3 does nothing: music.dat
+// has no track 9, only 0 to 2". `why` is the part after "does nothing: ".
+void SayNothingDone(lua_State* L, const std::string& why);
+// "only 0 to 2" ("only 0", or "and no lines" for an empty table): the numbers a 0-based table of `size`
+// entries has.
+std::string TableNumbers(size_t size);
+
 // Results: each pushes one value on the command's state and returns 1, the count to return.
 int ReturnNumber(lua_State* L, double value);
 int ReturnBoolean(lua_State* L, bool value);
