@@ -63,17 +63,23 @@ int LUA_DisplayVideo(lua_State* L) {
 }
 
 // PlayMusic(track)
+namespace {
+int32_t TrackArgument(lua_State* L) { return TScriptArgs(L, 1).Int(1); }
+}  // namespace
+
 TCommandWork AskPlayMusic(lua_State* L) {
-  const TScriptArgs args(L, 1);
-  const int32_t track = args.Int(1);
-  if (track < 0 || static_cast<size_t>(track) >= music.size())
-    SayNothingDone(L, "music.dat has no track " + std::to_string(track) + ", " +
-                          TableNumbers(music.size()));
+  const int32_t track = TrackArgument(L);
   return [track] { PlayMusic(track); };
 }
 
+// A quest's script is told of a track its table lacks; a saved game's script, the game's own
+// record of the music last started, is not.
 int LUA_PlayMusic(lua_State* L) {
-  AskPlayMusic(L)();
+  const int32_t track = TrackArgument(L);
+  if (track < 0 || static_cast<size_t>(track) >= music.size())
+    SayNothingDone(L, "music.dat has no track " + std::to_string(track) + ", " +
+                          TableNumbers(music.size()));
+  PlayMusic(track);
   return NoResult;
 }
 
