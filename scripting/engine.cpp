@@ -119,7 +119,7 @@ int TraceScriptFrames(lua_State* L) {
 struct TFailuresSaid {
   std::string load;    // the load failure said; empty once the script loads
   std::string run;     // the run-time error said, with its script frames
-  size_t text = 0;     // the hash of the text that last loaded
+  size_t text = 0;     // the hash of the text that last loaded; 0 after a load failure
 };
 std::map<std::string, TFailuresSaid> failuresSaid;
 
@@ -310,7 +310,9 @@ int TLuaScriptEngine::RunScriptFile(const std::string& path) {
   const int loaded = LoadScriptFile(L, path, ScriptName(path), text);
   if (loaded != 0) {
     const std::string failure = "Could not load the script " + path + ": " + ErrorText(L);
-    if (NewFailure(failuresSaid[path].load, failure)) WriteError(failure);
+    TFailuresSaid& said = failuresSaid[path];
+    said.text = 0;  // whatever loads next is a change
+    if (NewFailure(said.load, failure)) WriteError(failure);
     return Outcome(*this, loaded);
   }
   Loaded(path, text);

@@ -178,6 +178,8 @@ TEST_F(ScriptEngineTest, ARepeatedFailureIsSaidOnce) {
       {"edited, failing the same way", "x = npc.name -- edited", failed},
       {"fixed", "x = 1", ""},
       {"failing again as before", "x = npc.name -- edited", failed},
+      {"missing once more", nullptr, gone},
+      {"back as it was", "x = npc.name -- edited", failed},
       {"a failure whose text changes", "n = (n or 0) + 1 error('run ' .. n)",
        "Error in the script @: @:1: run 1\n\t@:1: in main chunk\n"
        "Error in the script @: @:1: run 2\n\t@:1: in main chunk\n"
