@@ -6,7 +6,8 @@
 // last, so extra leading arguments are ignored. A value that does not check raises Lua's
 // argument error, naming the place of the value in the call and the argument's name; a call
 // with too few values raises an error giving the count the command takes, its arguments'
-// names (from the command table) and the count given. Either ends the running script. Every read works on the state the command was called with.
+// names (from the command table) and the count given. Either ends the running script.
+// Every read works on the state the command was called with.
 #include <cstdint>
 #include <string>
 
@@ -30,8 +31,8 @@ public:
 // with the script and line: "'PlayMusic' in Triggers/x.lua at line 3 does nothing: music.dat
 // has no track 9, only 0 to 2". `why` is the part after "does nothing: ".
 void SayNothingDone(lua_State* L, const std::string& why);
-// "only 0 to 2" ("only 0", or "and no lines" for an empty table): the numbers a 0-based table of `size`
-// entries has.
+// "only 0 to 2" ("only 0", or "and no lines" for an empty table): the numbers a 0-based
+// table of `size` entries has.
 std::string TableNumbers(size_t size);
 
 // Results: each pushes one value on the command's state and returns 1, the count to return.

@@ -172,7 +172,8 @@ TEST(GameFailures, EachSaysWhatFailed) {
            "Could not load the image " + res + "Images/hero.png" + missing,
            "Could not load the image " + res +
                "Images/damaged.png: not a PNG, JPEG, BMP or TGA image",
-           "Could not load the image " + res + "Images/coins.png: not a PNG, JPEG, BMP or TGA image",
+           "Could not load the image " + res +
+               "Images/coins.png: not a PNG, JPEG, BMP or TGA image",
            "Could not load the sound " + res + "Sounds/gone.wav" + missing,
            "Could not load the sound " + res + "Sounds/noise.wav: not a WAV or Ogg Vorbis file",
            "Could not open the table " + res + "item.dat" + missing,

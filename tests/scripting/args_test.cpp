@@ -128,11 +128,13 @@ TEST_F(ScriptArgsTest, ValuesCheckAndConvertByTheRules) {
 TEST_F(ScriptArgsTest, AnArgumentErrorNamesTheValueAtFaultOrTheCountsAndNames) {
   const std::pair<const char*, std::string> cases[] = {
       {"GiveGold('x')", "bad argument #1 to 'GiveGold' (number expected for amount, got string)"},
-      {"GiveGold(5, 'x')", "bad argument #2 to 'GiveGold' (number expected for amount, got string)"},
+      {"GiveGold(5, 'x')",
+       "bad argument #2 to 'GiveGold' (number expected for amount, got string)"},
       {"GiveGold()", "'GiveGold' takes 1 value (amount); it was given 0"},
       {"SetFlag(1)", "'SetFlag' takes 2 values (flag, value); it was given 1"},
       {"DisplayText('hi')", "'DisplayText' takes 4 values (text, r, g, b); it was given 1"},
-      {"DisplayText('hi', 255, 255)", "'DisplayText' takes 4 values (text, r, g, b); it was given 3"},
+      {"DisplayText('hi', 255, 255)",
+       "'DisplayText' takes 4 values (text, r, g, b); it was given 3"},
       {"DisplayText({}, 1, 2, 3)",
        "bad argument #1 to 'DisplayText' (string expected for text, got table)"},
       {"DisplayTextP('hi', 1, 2, 3, 'p.png', nil)",
