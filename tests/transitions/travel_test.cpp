@@ -324,7 +324,9 @@ TEST_F(NestedTravelTest, OnlyTheTouchTriggerOnItsCellIsNotAskedAgain) {
   currentMap->mapObject[9][6] = Touch(kTouchMissing);  // under the player at (300, 200)
   const std::string said = "Could not open the map " + settings->tempDir +
                            "missing.map: No such file or directory; the quest has no map " +
-                           settings->mapDir + "missing.map either\n";
+                           settings->mapDir + "missing.map either; ";
+  const std::string byTouch = said + "Triggers/touch_missing.lua at line 2 asked for it\n";
+  const std::string byTalk = said + LuaTempPath("snippet.lua") + " at line 1 asked for it\n";
   const auto touch = [] { player->TriggerEvent(player->X, player->Y, *currentMap); };
   const TEvent close = Key(EVENT_KEYDOWN, settings->kEnter);
 
@@ -332,7 +334,7 @@ TEST_F(NestedTravelTest, OnlyTheTouchTriggerOnItsCellIsNotAskedAgain) {
   testing::internal::CaptureStderr();
   touch();
   touch();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), byTouch);
   EXPECT_EQ(script.size(), 1u);  // one box
 
   for (int talk = 1; talk <= 3; ++talk) {
@@ -340,7 +342,7 @@ TEST_F(NestedTravelTest, OnlyTheTouchTriggerOnItsCellIsNotAskedAgain) {
     Script({close});
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunLua("GoToMap('missing.map', 7)"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), byTalk);
     EXPECT_TRUE(script.empty());
   }
 
