@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -275,6 +277,41 @@ TEST_F(UserFolderSaves, ALoadReplacesOnlyAWorkingFolder) {
   fs::remove_all(work);
   ASSERT_EQ(Load(0, "HERO"), 1);
   ExpectSlotWhole(0);
+}
+
+// A load killed before each of its file-system steps in turn, in a child process: the slot
+// stays byte for byte, and the next start removes what the load left beside the working
+// folder and fills the working folder whole.
+int stepsLeft = 0;
+TEST_F(UserFolderSaves, ALoadKilledAtAnyStepLeavesTheSlotAndTheNextStartWhole) {
+  ASSERT_EQ(Save(0, "HERO"), 1);
+  const auto slot = FolderBytes(SlotFolder(0));
+  const std::string work = WithoutSlash(settings->tempDir);
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      stepsLeft = step;
+      SetFileStepHook([] {
+        if (stepsLeft-- == 0) raise(SIGKILL);
+      });
+      _exit(Load(0, "HERO") == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(FolderBytes(SlotFolder(0)), slot);
+    ASSERT_EQ(RefillWorkingFolder(false), "");  // the next start
+    EXPECT_EQ(FolderBytes(settings->tempDir), FolderBytes(settings->mapDir));
+    EXPECT_FALSE(fs::exists(work + ".loading"));
+    EXPECT_FALSE(fs::exists(work + ".replaced"));
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);  // the load, no step killed, completed
+      EXPECT_GT(step, 10);
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
 }
 
 // The game's own working folder is never cut: a quest of more maps than a slot may hold
