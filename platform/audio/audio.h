@@ -40,8 +40,9 @@ std::string AudioDriverName();
 // and goes on with the silent driver. Playing a sound and making a channel ask this
 // themselves; music streams ask on each refill.
 void CheckAudioDevice();
-// After the device was lost, opens it again (a change of music does this); while it stays
-// gone, the driver stays silent. Without a lost device it does nothing.
+// After the device was lost, or could not be opened when OpenAL was selected, opens it again
+// (a change of music does this), silently; while it stays gone, the driver stays silent.
+// Otherwise it does nothing.
 void RestoreAudio();
 // Starts the OpenAL driver on a device that plays into memory instead of a sound card: it
 // mixes only when CaptureAudio asks, so what it renders does not depend on the clock. True
