@@ -27,8 +27,6 @@ namespace {
 std::shared_ptr<TAudioStream> Attach(const TMusicPtr& source, int keep, int flag) {
   // A change of music is when a sound device lost in play is tried again.
   RestoreAudio();
-  TChannelPtr probe = AllocChannel();
-  if (!probe || probe->Kind() != "OpenAL") return nullptr;
   std::shared_ptr<TAudioStream> stream = TOpenALAudioStream::Build(source, flag);
   if (!stream) return nullptr;
   stream->KeepMusic = keep;

@@ -1,6 +1,7 @@
 // Audio: driver selection, sound loading and the channel operations.
 #include <algorithm>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_driver.h"
 #include "platform/audio/sound_data.h"
 #include "platform/system/app.h"
@@ -131,6 +132,8 @@ TChannelPtr PlaySound(const TSoundPtr& sound, const TChannelPtr& channel) {
 }
 
 TChannelPtr AllocChannel() { return Driver().AllocChannel(); }
+
+TStreamSourcePtr OpenStreamSource() { return Driver().OpenStreamSource(); }
 
 void StopChannel(const TChannelPtr& channel) {
   if (channel) channel->Stop();

@@ -4,31 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class TSound {
-public:
-  virtual ~TSound() = default;
-  bool loop = false;
-  int channels = 0, bits = 0, rate = 0;
-  size_t sampleCount = 0;  // frames of sound
-};
-using TSoundPtr = std::shared_ptr<TSound>;
-
-// A channel plays one sound at a time. Music streams subclass it.
-class TChannel {
-public:
-  virtual ~TChannel() = default;
-  virtual void Stop() {}
-  virtual void SetPaused(bool paused) { (void)paused; }
-  virtual void SetVolume(float volume) { (void)volume; }
-  virtual void SetPan(float pan) { (void)pan; }
-  virtual void SetDepth(float depth) { (void)depth; }
-  virtual void SetRate(float rate) { (void)rate; }
-  virtual bool Playing() { return false; }
-  // The kind of driver the channel belongs to: "OpenAL" or "Null".
-  virtual std::string Kind() const { return "Null"; }
-};
-using TChannelPtr = std::shared_ptr<TChannel>;
+#include "platform/audio/sound.h"
 
 // Makes the OpenAL driver available when OpenAL can be loaded.
 bool EnableOpenALAudio();
@@ -59,6 +35,9 @@ TSoundPtr LoadSound(const std::string& path, int flags = 0, std::string* why = n
 // Returns the channel used (null for a null sound).
 TChannelPtr PlaySound(const TSoundPtr& sound, const TChannelPtr& channel = nullptr);
 TChannelPtr AllocChannel();
+// A source of the current driver for a music stream; null when the driver plays no streams
+// or has no source left.
+TStreamSourcePtr OpenStreamSource();
 // Null channels are ignored.
 void StopChannel(const TChannelPtr& channel);
 void PauseChannel(const TChannelPtr& channel);
