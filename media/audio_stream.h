@@ -26,7 +26,9 @@ public:
   // registry) with its loop flag set; null when the music cannot be opened or the driver
   // plays no streams. `flag` has no effect: streams start playing.
   static std::shared_ptr<TAudioStream> Create(const TMusicPtr& music, int loop, int flag);
-  static std::shared_ptr<TAudioStream> Create(const TMusicUrl& url, int loop, int flag);
+  // With `why`, the reason a music that cannot be opened gives (as CreateAudioStream's).
+  static std::shared_ptr<TAudioStream> Create(const TMusicUrl& url, int loop, int flag,
+                                              std::string* why = nullptr);
   // The hook every stream adds to event emission: refills on the shared timer's ticks.
   static void eventhook(const TEvent& event, const std::shared_ptr<void>& context);
 

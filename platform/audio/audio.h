@@ -29,7 +29,10 @@ bool StartAudioCapture(int rate = 44100);
 std::vector<float> CaptureAudio(int frames);
 
 // WAV (PCM 8/16 bit, mono/stereo) or Ogg Vorbis; flags 1 = loop. Null on failure; with
-// `why`, nothing is said and `why` gets the reason (as ReadSoundFile gives it).
+// `why`, nothing is said and `why` gets the reason (as ReadSoundFile gives it, NotASound()
+// for a file of no kind read).
+// The reason given for a file of no sound format read, sound effect or music.
+std::string NotASound();
 TSoundPtr LoadSound(const std::string& path, int flags = 0, std::string* why = nullptr);
 // Plays the sound on the channel, or on a channel of its own when channel is null.
 // Returns the channel used (null for a null sound).

@@ -1,7 +1,6 @@
 // Images: loading with the mask colour, cutting into animation cells, blank images,
 // frame access and handles.
 #include <algorithm>
-#include <initializer_list>
 
 #include "platform/files/files.h"
 #include "platform/graphics/codecs/codecs.h"
@@ -62,14 +61,30 @@ bool PixelsFit(int64_t w, int64_t h, TPixelBound* bound, std::string* why) {
   return false;
 }
 
+const std::vector<TImageFormat> kImageFormats = {
+    {"PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, DecodePng},
+    {"JPEG", {0xFF, 0xD8, 0xFF}, DecodeJpeg},
+    {"BMP", {'B', 'M'}, DecodeBmp},
+    {"TGA", {}, DecodeTga},
+};
+
 TPixmapPtr DecodePixmap(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why) {
-  const auto starts = [&data](std::initializer_list<uint8_t> magic) {
-    return data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin());
-  };
-  if (starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return DecodePng(data, bound, why);
-  if (starts({0xFF, 0xD8, 0xFF})) return DecodeJpeg(data, bound, why);
-  if (starts({'B', 'M'})) return DecodeBmp(data, bound, why);
-  return DecodeTga(data, bound, why);
+  for (const TImageFormat& format : kImageFormats) {
+    const std::vector<uint8_t>& magic = format.signature;
+    if (data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin())) {
+      return format.decode(data, bound, why);
+    }
+  }
+  return nullptr;
+}
+
+std::string NotAnImage() {
+  std::string names;
+  for (size_t i = 0; i < kImageFormats.size(); ++i) {
+    if (i > 0) names += i + 1 == kImageFormats.size() ? " or " : ", ";
+    names += kImageFormats[i].name;
+  }
+  return "not a " + names + " image";
 }
 
 TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes, int64_t maxPixels,
@@ -85,7 +100,7 @@ TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes, int64_t maxPixe
              std::to_string(bound.height) + " pixels, more than " + std::to_string(maxPixels);
     if (!why) WriteError("Refused to read " + path + ": " + reason);
   }
-  if (!pixmap && why) *why = reason;
+  if (!pixmap && why) *why = reason.empty() ? NotAnImage() : reason;
   return pixmap;
 }
 
@@ -122,6 +137,11 @@ TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, 
   if (!sheet) return nullptr;
   const int across = sheet->width / cellWidth, down = sheet->height / cellHeight;
   if (static_cast<long long>(firstCell) + cellCount > static_cast<long long>(across) * down) {
+    if (why) {
+      *why = "it holds fewer than " + std::to_string(firstCell + static_cast<long long>(cellCount)) +
+             " frames of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+             " pixels";
+    }
     return nullptr;
   }
   auto image = std::make_shared<TImage>();

@@ -3,6 +3,8 @@
 // play it, say nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/quest_files.h"
@@ -87,6 +89,19 @@ TEST(QuestFiles, SoundsAndMusicSayWhyTheyCannotBeUsed) {
                       : "");
       EXPECT_EQ(made, sound && c.why == nullptr);
     }
+  }
+}
+
+// The authors' guide quotes the words said for a file of no kind that is read, as the
+// readers make them from the formats they know.
+TEST(QuestFiles, TheGuideQuotesTheWordsForAFileOfNoKindRead) {
+  std::ifstream file(std::string(CORVEL_SOURCE_DIR) + "/docs/media.md");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string words;  // the page with its line breaks as spaces
+  for (const char c : text.str()) words += c == '\n' ? ' ' : c;
+  for (const std::string& said : {NotAnImage(), NotASound()}) {
+    EXPECT_NE(words.find('"' + said + '"'), std::string::npos) << said;
   }
 }
 
