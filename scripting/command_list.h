@@ -1,5 +1,5 @@
 #pragma once
-// The 58 script commands, in registration order. Each group lives in its own file:
+// The script commands, in registration order. Each group lives in its own file:
 // cmd_npc.cpp, cmd_player.cpp, cmd_map.cpp, cmd_travel.cpp, cmd_presentation.cpp.
 struct lua_State;
 
