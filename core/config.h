@@ -2,6 +2,7 @@
 // The configuration record, the editing record beside it, and "config.dat".
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TConfig {
 public:
@@ -25,6 +26,18 @@ public:
   uint8_t currentWalkability = 0;
   uint8_t currentInteraction = 0;
 };
+
+// The fields of "config.dat" in file order: a byte of the record with its default, or a
+// folder line (written and read, though the installation's folders are always in force).
+// The record's defaults, the file's reader and writer all go by it.
+struct TConfigField {
+  uint8_t TConfig::*byte;
+  uint8_t standard;
+  std::string TConfig::*line;
+};
+extern const std::vector<TConfigField> kConfigFields;
+// The default of a byte of the record.
+uint8_t ConfigDefault(uint8_t TConfig::*byte);
 
 int LoadConfig(const std::string& path);
 int SaveConfig(const std::string& path);
