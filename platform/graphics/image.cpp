@@ -1,6 +1,7 @@
 // Images: loading with the mask colour, cutting into animation cells, blank images,
 // frame access and handles.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/files/files.h"
 #include "platform/graphics/codecs/codecs.h"
@@ -61,17 +62,12 @@ bool PixelsFit(int64_t w, int64_t h, TPixelBound* bound, std::string* why) {
   return false;
 }
 
-const std::vector<TImageFormat> kImageFormats = {
-    {"PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, DecodePng},
-    {"JPEG", {0xFF, 0xD8, 0xFF}, DecodeJpeg},
-    {"BMP", {'B', 'M'}, DecodeBmp},
-    {"TGA", {}, DecodeTga},
-};
-
 TPixmapPtr DecodePixmap(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why) {
   for (const TImageFormat& format : kImageFormats) {
-    const std::vector<uint8_t>& magic = format.signature;
-    if (data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin())) {
+    const std::string_view magic = format.signature;
+    if (data.size() >= magic.size() &&
+        std::equal(magic.begin(), magic.end(), data.begin(),
+                   [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; })) {
       return format.decode(data, bound, why);
     }
   }
@@ -80,8 +76,9 @@ TPixmapPtr DecodePixmap(const std::vector<uint8_t>& data, TPixelBound* bound, st
 
 std::string NotAnImage() {
   std::string names;
-  for (size_t i = 0; i < kImageFormats.size(); ++i) {
-    if (i > 0) names += i + 1 == kImageFormats.size() ? " or " : ", ";
+  const size_t count = std::size(kImageFormats);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " or " : ", ";
     names += kImageFormats[i].name;
   }
   return "not a " + names + " image";

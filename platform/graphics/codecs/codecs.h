@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/graphics.h"
@@ -47,7 +48,12 @@ TPixmapPtr DecodeTga(const std::vector<uint8_t>& data, TPixelBound* bound = null
 // takes whatever no other did, so it comes last.
 struct TImageFormat {
   const char* name;
-  std::vector<uint8_t> signature;
+  std::string_view signature;
   TPixmapPtr (*decode)(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why);
 };
-extern const std::vector<TImageFormat> kImageFormats;
+inline constexpr TImageFormat kImageFormats[] = {
+    {"PNG", "\x89PNG\r\n\x1A\n", DecodePng},
+    {"JPEG", "\xFF\xD8\xFF", DecodeJpeg},
+    {"BMP", "BM", DecodeBmp},
+    {"TGA", "", DecodeTga},
+};

@@ -55,7 +55,7 @@ TEST_F(SoundFile, OggFilesThatAreNotReadSayWhy) {
       {"opus.ogg", OggOfOnePacket("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0"s),
        "an Ogg file without Vorbis sound: Ogg Vorbis is read"},
       {"three.ogg", OggVorbis(3, 44100, 2000), "3 channels: mono and stereo are read"},
-      {"text.ogg", "no sound here", "not a WAV or Ogg Vorbis file"},
+      {"text.ogg", "no sound here", NotASound()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

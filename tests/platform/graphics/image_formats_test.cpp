@@ -570,10 +570,8 @@ TEST_F(ImageFormats, KnownKindsThatAreNotReadSayWhy) {
       {"mapped.tga", tga, "a colour-mapped TGA: true-colour and grey TGAs are read"},
       {"wide.png", wide, "a picture of 20000 x 1 pixels: at most 16384 on a side are read"},
       // Damaged, or of no kind that is read.
-      {"short.bmp", std::vector<uint8_t>(bmp24.begin(), bmp24.end() - 1),
-       "not a PNG, JPEG, BMP or TGA image"},
-      {"text.png", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'},
-       "not a PNG, JPEG, BMP or TGA image"},
+      {"short.bmp", std::vector<uint8_t>(bmp24.begin(), bmp24.end() - 1), NotAnImage()},
+      {"text.png", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, NotAnImage()},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
