@@ -109,11 +109,16 @@ private:
   std::_Exit(0);
 }
 
-TEST(LostSoundDevice, IsSaidOnceAndEachMusicChangeTriesItAgainUntilItOpens) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  WaveDevice device("lost");
-  Env drivers("ALSOFT_DRIVERS", "wave");
-  Env conf("ALSOFT_CONF", device.Conf());
+// The game in a child process, whose sound device is the wave writer.
+class LostSoundDevice : public testing::Test {
+protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  WaveDevice device{testing::UnitTest::GetInstance()->current_test_info()->name()};
+  Env drivers{"ALSOFT_DRIVERS", "wave"};
+  Env conf{"ALSOFT_CONF", device.Conf()};
+};
+
+TEST_F(LostSoundDevice, IsSaidOnceAndEachMusicChangeTriesItAgainUntilItOpens) {
   EXPECT_EXIT(
       {
         std::signal(SIGPIPE, SIG_IGN);  // the writer is told by EPIPE
@@ -133,11 +138,7 @@ TEST(LostSoundDevice, IsSaidOnceAndEachMusicChangeTriesItAgainUntilItOpens) {
       ::testing::ExitedWithCode(0), ::testing::Eq(std::string(kLostLine)));
 }
 
-TEST(LostSoundDevice, OneMissingAtStartIsTriedAgainAtEachMusicChange) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  WaveDevice device("missing");
-  Env drivers("ALSOFT_DRIVERS", "wave");
-  Env conf("ALSOFT_CONF", device.Conf());
+TEST_F(LostSoundDevice, OneMissingAtStartIsTriedAgainAtEachMusicChange) {
   EXPECT_EXIT(
       {
         device.AimNowhere();
