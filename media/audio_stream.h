@@ -1,6 +1,7 @@
 #pragma once
 // Music streams: audio channels that pull PCM from a music source and keep a stream source
-// of the audio driver (OpenAL's) fed from a ring of queued buffers, refilled on the ticks of one shared 120 Hz timer.
+// of the audio driver (OpenAL's) fed from a ring of queued buffers, refilled on the ticks of
+// one shared 120 Hz timer.
 #include <array>
 #include <cstdint>
 #include <memory>

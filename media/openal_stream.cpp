@@ -38,7 +38,8 @@ void TOpenALAudioStream::FillBuffer(int index) {
   Music->FillBuffer(bank, _buffersize);
   const bool mono = format == MUSIC_MONO8 || format == MUSIC_MONO16;
   const bool eightBit = format == MUSIC_MONO8 || format == MUSIC_STEREO8;
-  _source->BufferPcm(_buffers[index], mono ? 1 : 2, eightBit ? 8 : 16, bank, _buffersize, samplerate);
+  _source->BufferPcm(_buffers[index], mono ? 1 : 2, eightBit ? 8 : 16, bank, _buffersize,
+                     samplerate);
 }
 
 int TOpenALAudioStream::Recycle(int count) {
@@ -83,8 +84,7 @@ void TOpenALAudioStream::Stop() {
   if (!_source) return;
   _source->Stop();
   Unhook();
-  _source->DeleteBuffers(kBufferCount, _buffers.data());
-  _source.reset();
+  _source.reset();  // its buffers go with it
   _buffers.fill(0);
   if (!KeepMusic && Music) Music->Free();
   Music = nullptr;
@@ -114,7 +114,8 @@ void TOpenALAudioStream::SetPan(float pan) {
   const double p = std::min(std::max(static_cast<double>(pan), -1.0), 1.0);
   const float degrees = static_cast<float>(p * 90);
   const double radians = degrees * std::numbers::pi / 180.0;
-  _source->SetPosition(static_cast<float>(std::sin(radians)), 0, static_cast<float>(-std::cos(radians)));
+  _source->SetPosition(static_cast<float>(std::sin(radians)), 0,
+                       static_cast<float>(-std::cos(radians)));
 }
 
 void TOpenALAudioStream::SetDepth(float) {}

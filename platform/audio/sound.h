@@ -33,16 +33,16 @@ using TChannelPtr = std::shared_ptr<TChannel>;
 // A source that plays a queue of PCM buffers, refilled by its owner as they are played (music
 // streams). It sits on the listener and moves with it, unattenuated. It belongs to the device
 // it was made on: once that device has closed, every call does nothing and every query
-// answers 0. Deleting it deletes the source, not its buffers.
+// answers 0. Deleting it deletes the source, then the buffers it made.
 class TStreamSource {
 public:
   enum { kInitial = 1, kPlaying = 2, kPaused = 3, kStopped = 4 };
   virtual ~TStreamSource() = default;
   // True while the device it was made on is open.
   virtual bool Live() const = 0;
-  // Buffer names (0 where none was made) and their release.
+  // Makes `count` buffers for its queue; their names go into `buffers` (0 where none was
+  // made).
   virtual void GenBuffers(int count, uint32_t* buffers) = 0;
-  virtual void DeleteBuffers(int count, const uint32_t* buffers) = 0;
   // Fills a buffer with PCM of 1 or 2 interleaved channels: 8-bit samples unsigned, 16-bit
   // ones signed in the host's byte order; `rate` frames a second. Any other shape leaves it
   // as it was.

@@ -14,18 +14,25 @@ public:
     alSourcei(id_, AL_SOURCE_RELATIVE, AL_TRUE);
   }
   ~TOpenALStreamSource() override {
-    if (Live()) alDeleteSources(1, &id_);
+    if (!Live()) return;
+    // Buffers still queued cannot be deleted: the source goes first.
+    alDeleteSources(1, &id_);
+    if (!buffers_.empty()) {
+      alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+    }
   }
 
   bool Live() const override { return !core_.expired(); }
 
   void GenBuffers(int count, uint32_t* buffers) override {
     for (int i = 0; i < count; ++i) buffers[i] = 0;
-    if (Live() && count > 0) alGenBuffers(count, reinterpret_cast<ALuint*>(buffers));
-  }
-
-  void DeleteBuffers(int count, const uint32_t* buffers) override {
-    if (Live() && count > 0) alDeleteBuffers(count, reinterpret_cast<const ALuint*>(buffers));
+    if (!Live() || count <= 0) return;
+    std::vector<ALuint> made(static_cast<size_t>(count), 0);
+    alGetError();
+    alGenBuffers(count, made.data());
+    if (alGetError() != AL_NO_ERROR) return;
+    buffers_.insert(buffers_.end(), made.begin(), made.end());
+    for (int i = 0; i < count; ++i) buffers[i] = made[static_cast<size_t>(i)];
   }
 
   void BufferPcm(uint32_t buffer, int channels, int bits, const void* data, int bytes,
@@ -83,6 +90,7 @@ public:
 private:
   std::weak_ptr<TALCore> core_;
   ALuint id_;
+  std::vector<ALuint> buffers_;  // made by GenBuffers, deleted with the source
 
   ALint Get(ALenum what) const {
     ALint value = 0;

@@ -240,7 +240,6 @@ TEST_F(OpenALDriver, StreamSourcesPlayTheirQueueAndHandBackProcessedBuffers) {
   source->Unqueue(2, back);
   EXPECT_EQ(back[0], buffers[0]);
   EXPECT_EQ(back[1], buffers[1]);
-  source->DeleteBuffers(2, buffers);
   // Once the device has closed, the source does nothing.
   SetAudioDriver("Null");
   EXPECT_FALSE(source->Live());
