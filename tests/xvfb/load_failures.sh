@@ -20,24 +20,11 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-res=$(cd "$build/Resources" && pwd)
-[ -f "$res/Maps/forest.map" ] || fail "no demo quest in $build/Resources"
-
 quest=$tmp/quest
-mkdir -p "$quest"
-for f in Images Maps Music Sounds item.dat npc.dat; do ln -s "$res/$f" "$quest/$f"; done
-cp -r "$res/Triggers" "$quest/Triggers"
-printf 'AddPlayer(0, 1, 96, 192)\nGoToMap("forest.map", 7)\nprint("in the forest")\n' \
-  >"$quest/Triggers/startup.lua"
+forest_quest "$quest"
 
 # The pixel at (x, y) of the picture, as "r g b".
 pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
-# True while a text box or a slot dialog is shown: its dark blue middle covers this pixel.
-box_shown() {
-  set -- $(pixel 40 208)
-  dr=$(($1 - 28)); dg=$(($2 - 36)); db=$(($3 - 92))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
 said() { grep -c "^$1" "$err"; }
 alive() { kill -0 "$game_pid" 2>/dev/null; }
 

@@ -22,28 +22,12 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-res=$(cd "$build/Resources" && pwd)
-[ -f "$res/Maps/forest.map" ] || fail "no demo quest in $build/Resources"
-
-# make_quest NAME [TO_VILLAGE]: the demo quest with our start, and with TO_VILLAGE as the
-# script of the forest's exit west when given.
+# make_quest NAME [TO_VILLAGE]: the demo quest with our start (forest_quest).
 make_quest() {
   quest=$tmp/quest-$1
-  mkdir -p "$quest"
-  for f in Images Maps Music Sounds item.dat npc.dat; do ln -s "$res/$f" "$quest/$f"; done
-  cp -r "$res/Triggers" "$quest/Triggers"
-  printf 'AddPlayer(0, 1, 96, 192)\nGoToMap("forest.map", 7)\nprint("in the forest")\n' \
-    >"$quest/Triggers/startup.lua"
-  [ -n "${2:-}" ] && printf '%s\n' "$2" >"$quest/Triggers/to_village.lua"
-  return 0
+  forest_quest "$quest" "${2:-}"
 }
 
-# True while a text box is shown: its dark blue middle covers this pixel.
-box_shown() {
-  set -- $("$build/tests/xpixel" $((origin_x + 40)) $((origin_y + 208)))
-  dr=$(($1 - 28)); dg=$(($2 - 36)); db=$(($3 - 92))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
 # How many lines of standard error begin with the text.
 said() { grep -c "^$1" "$err"; }
 
