@@ -178,12 +178,14 @@ void SayMapsStartingAfresh(const TAdmittedSlot& slot) {
   DisplayText(currentMap->mapFile + " does not exist.", 255, 255, 255, "", 0, 0);
 }
 
-// What refuses a load, said once on standard error; the game in play stays as it was.
+// A load refused for a reason already said on standard error: the caller gets it too, and the
+// game in play stays as it was.
 int Refuse(const std::string& why, std::string* failure) {
   if (failure) *failure = why;
   return 0;
 }
 
+// The same, said here.
 int Refused(const std::string& why, std::string* failure) {
   WriteError(why);
   return Refuse(why, failure);
