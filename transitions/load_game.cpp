@@ -199,6 +199,7 @@ int LoadGame(const std::string& savePath, const std::string& slotDir) {
   if (!script.Load(savePath + ".lua")) return 0;
   const TAdmittedSlot slot = AdmitSlot(slotDir);
   if (!Checked(slot.refusal)) return 0;
+  for (const std::string& held : slot.held) WriteError(held);
   ApplyRecord(record);
   if (!EmptyWorkingFolder() || !CopyFilesIn(slot)) return Abandon();
   // The map in play is not written back on the way out: the working folder is rebuilt

@@ -81,8 +81,8 @@ TEST_F(SlotDoor, TheEntryBoundLoadsAndOneMoreIsRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Load("HERO"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Could not load the slot folder " + SlotFolder(0) + ": it holds 4097 entries beyond "
-            "the quest's maps, their NPC files and the thumbnail, more than 4096\n");
+            "Could not load the slot folder " + SlotFolder(0) + ": it holds more than 4096 "
+            "entries beyond the quest's maps, the NPC files of its maps and the thumbnail\n");
   EXPECT_EQ(FolderBytes(settings->tempDir), before);
 }
 
@@ -112,8 +112,8 @@ TEST_F(SlotDoor, AStrangersNPCFileIsHeldToWhatTheGameWrites) {
   EXPECT_EQ(said, path + ":1: the speed across is not a finite number; this NPC is left out\n" +
                       path +
                       ":2: the walking speed is not a finite number; this NPC is left out\n" +
-                      path + ":3: the name holds control characters or bytes that are not " +
-                      "UTF-8; each is read as \"?\"\n" + path + ":1027: more than 1024 NPCs on " +
+                      path + ":3: the name holds bytes that could drive a terminal; each is " +
+                      "read as \"?\"\n" + path + ":1027: more than 1024 NPCs on " +
                       "one map; this line and those after it are left out\n");
   // The working folder holds what was let in, which the game reads as it is.
   EXPECT_EQ(LoadNPCs(settings->tempDir + "a.map.npc").size(), SLOT_NPCS);
