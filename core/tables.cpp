@@ -73,15 +73,17 @@ std::vector<std::string> Fields(const std::string& path, size_t number, std::str
 
 // The end of the line that starts at `at`: the LF or NUL after it, or the end of the bytes.
 size_t LineEnd(std::string_view bytes, size_t at) {
-  for (size_t end = at; end < bytes.size(); ++end)
-    if (bytes[end] == '\n' || bytes[end] == '\0') return end;
-  return bytes.size();
+  size_t end = std::min(bytes.find('\n', at), bytes.size());
+  const size_t nul = bytes.substr(at, end - at).find('\0');
+  if (nul != std::string_view::npos) end = at + nul;
+  return end;
 }
 
 // The line of bytes[at, end) with every CR dropped: a view of the bytes, or of `scratch`
-// when there are CRs to drop.
+// when there are CRs to drop before its last byte.
 std::string_view WithoutCRs(std::string_view bytes, size_t at, size_t end, std::string& scratch) {
-  const std::string_view line = bytes.substr(at, end - at);
+  std::string_view line = bytes.substr(at, end - at);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.find('\r') == std::string_view::npos) return line;
   scratch.clear();
   std::remove_copy(line.begin(), line.end(), std::back_inserter(scratch), '\r');
