@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -234,8 +235,14 @@ TEST_F(SlotDoor, WhatLiesPastABoundCostsNoMoreThanTheBound) {
   ASSERT_EQ(Save("HERO"), 1);
   {
     SCOPED_TRACE("one NPC line and 16,000,000 commas");
-    WriteFileBytes(SlotFolder(0) + "/a.map.npc",
-                   "2,3,40,40,0,0,1,commas" + std::string(16000000, ',') + "\r\n");
+    {
+      // Written a megabyte at a time: the test's own memory stays below what it measures.
+      std::ofstream file(SlotFolder(0) + "/a.map.npc", std::ios::binary);
+      file << "2,3,40,40,0,0,1,commas";
+      const std::string commas(1000000, ',');
+      for (int n = 0; n < 16; ++n) file << commas;
+      file << "\r\n";
+    }
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     testing::internal::CaptureStderr();
@@ -245,6 +252,8 @@ TEST_F(SlotDoor, WhatLiesPastABoundCostsNoMoreThanTheBound) {
               SlotFolder(0) + "/a.map.npc:1: 16000008 fields where an NPC line has 17; a comma " +
                   "in the name starts a new field, and fields after the 17th are ignored\n");
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "KB more at the peak";
+    std::printf("peak resident memory %ld KB more after the load\n",
+                after.ru_maxrss - before.ru_maxrss);
     EXPECT_EQ(ReadFileBytes(settings->tempDir + "a.map.npc"), "2,3,40,40,0,0,1,commas,,,,,,,,,\r\n");
   }
   {
@@ -265,7 +274,10 @@ TEST_F(SlotDoor, WhatLiesPastABoundCostsNoMoreThanTheBound) {
     })) << said.substr(0, 400);
     const int64_t began = ThreadCpuMicros();
     for (int tick = 0; tick < 4; ++tick) MoveActors();
-    EXPECT_LT(ThreadCpuMicros() - began, 500000);
+    const int64_t took = ThreadCpuMicros() - began;
+    EXPECT_LT(took, 500000);
+    std::printf("four ticks after the load in %.2f ms of processor time\n",
+                static_cast<double>(took) / 1000);
   }
 }
 
@@ -296,7 +308,9 @@ TEST_F(SlotDoorInMemory, AFolderOf400000EntriesIsRefusedAtTheBound) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Could not load the slot folder " + SlotFolder(0) + ": it holds more than 4096 "
             "entries beyond the quest's maps, the NPC files of its maps and the thumbnail\n");
-  EXPECT_LT(ThreadCpuMicros() - began, 500000);
+  const int64_t took = ThreadCpuMicros() - began;
+  EXPECT_LT(took, 500000);
+  std::printf("refused in %.1f ms of processor time\n", static_cast<double>(took) / 1000);
   EXPECT_TRUE(FolderBytes(settings->tempDir) == working);
 }
 
