@@ -172,6 +172,18 @@ bool SetAside(int slot, const std::string& folder, const std::string& record) {
   return true;
 }
 
+// Removes the slot's staging or commit folder with all it holds, its mark last: a removal cut
+// short leaves a folder still known as this game's, for the next try to remove.
+bool RemoveMarkedFolder(const std::string& folder) {
+  bool removed = true;
+  for (const std::string& entry : LoadDir(folder, 1)) {
+    if (entry == kMark) continue;
+    const std::string path = folder + "/" + entry;
+    if (!(FileType(path) == FILETYPE_DIR ? DeleteDir(path, 1) : DeleteFile(path))) removed = false;
+  }
+  return removed && DeleteDir(folder, 1);
+}
+
 // Puts what SetAside moved into folder/replaced back into the save folder.
 bool PutBack(const std::string& folder) {
   const std::string replaced = folder + "/" + kReplaced;
@@ -186,7 +198,7 @@ bool PutBack(const std::string& folder) {
 bool RollBack(int slot) {
   const std::string staging = StagingFolder(slot);
   if (FileType(staging) != FILETYPE_DIR) return true;
-  return PutBack(staging) && DeleteDir(staging, 1);
+  return PutBack(staging) && RemoveMarkedFolder(staging);
 }
 
 // Takes back a commit that could not be completed: the new entries already moved in go back
@@ -231,7 +243,7 @@ std::string Complete(int slot) {
     return Failed(why, Uncommit(slot, record) && RollBack(slot));
   }
   SyncPath(settings->saveDir);
-  DeleteDir(committed, 1);  // the old entries; what cannot be removed stays for the next try
+  RemoveMarkedFolder(committed);  // the old entries; what cannot be removed stays for the next try
   return "";
 }
 
@@ -267,6 +279,8 @@ std::string CommitSlot(int slot) {
   SyncPath(settings->saveDir);
   return Complete(slot);
 }
+
+bool RemoveStagingFolder(int slot) { return RemoveMarkedFolder(StagingFolder(slot)); }
 
 bool MakeStagingFolder(int slot) {
   const std::string staging = StagingFolder(slot), mark = staging + "/" + kMark;

@@ -17,6 +17,8 @@ std::string CommitFolder(int slot);
 // Makes the slot's staging folder, marked as this user folder's own: only a folder so marked
 // is ever finished by FinishSlotCommit. False when it cannot be made (FileFailure says why).
 bool MakeStagingFolder(int slot);
+// Removes it with what it holds, its mark last (a removal cut short is finished by the next).
+bool RemoveStagingFolder(int slot);
 
 // Puts the save staged in StagingFolder(slot) in the slot's place: the slot's old record,
 // script and folder are set aside into the staging folder, everything is synced, and the

@@ -130,7 +130,7 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.
     WriteError(FileFailure());
-    DeleteDir(staging, 1);
+    RemoveStagingFolder(slot);
     return 0;
   }
   // What the game saves, it loads: a save that the door of a slot would refuse, or let in
@@ -141,7 +141,7 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
                                                      : again.held.front();
   if (!refused.empty()) {
     WriteError("The game was not saved, as it could not be loaded again: " + refused);
-    DeleteDir(staging, 1);
+    RemoveStagingFolder(slot);
     return 0;
   }
   // The old save stands unless the new one is whole in its place.
