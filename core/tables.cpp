@@ -40,22 +40,36 @@ void ReadRecords(const std::string& path, bool required,
 
 // What a line of the item or NPC table holds, and what a comma in its text does to it.
 struct TRecordKind {
-  const char* line;   // "an item line"
-  const char* comma;  // where a comma may have slipped in, and how to write one there
+  const char* line;     // "an item line"
+  const char* comma;    // where a comma may have slipped in, and how to write one there
+  const char* comment;  // what a line meant as a comment is instead
 };
-constexpr TRecordKind kItemLine{"an item line",
-                                "the name or the description starts a new field (write \"~\" "
-                                "for a comma in a description)"};
-constexpr TRecordKind kNPCLine{"an NPC line", "the name starts a new field"};
+constexpr TRecordKind kItemLine{
+    "an item line",
+    "the name or the description starts a new field (write \"~\" for a comma in a description)",
+    "item.dat takes no comments: this line is read as an item, and every item after it has "
+    "moved down a slot"};
+constexpr TRecordKind kNPCLine{
+    "an NPC line", "the name starts a new field",
+    "the NPC tables take comments only after //: this line is read as an NPC, and every NPC "
+    "after it has moved down one"};
+
+// A line that begins as comments do in other files ("#", "--", ";", "/*"; "//" in item.dat).
+bool LooksLikeComment(std::string_view text) {
+  for (const char* start : {"//", "#", "--", ";", "/*"})
+    if (text.starts_with(start)) return true;
+  return false;
+}
 
 // What is said of a record line that is not blank and holds another number of fields than 17.
 std::string FieldsNote(const std::string& where, const TRecordFields& fields,
                        const TRecordKind& kind) {
   const size_t count = fields.count;
-  // A line of white space alone splits into one empty field.
-  if (count == RECORD_FIELDS || (count == 1 && fields.field[0].empty())) return "";
-  std::string what = where + ": " + std::to_string(count) + " fields where " + kind.line +
-                     " has 17; ";
+  if (count == RECORD_FIELDS || fields.line.empty()) return "";
+  const std::string what = where + ": " + std::to_string(count) +
+                           (count == 1 ? " field" : " fields") + " where " + kind.line +
+                           " has 17; ";
+  if (LooksLikeComment(fields.line)) return what + kind.comment;
   if (count > RECORD_FIELDS)
     return what + "a comma in " + kind.comma + ", and fields after the 17th are ignored";
   return what + "the missing fields read 0 or empty";
@@ -211,6 +225,7 @@ TRecordFields SplitRecord(std::string_view line) {
   while (!line.empty() && blank(line.front())) line.remove_prefix(1);
   while (!line.empty() && blank(line.back())) line.remove_suffix(1);
   TRecordFields split;
+  split.line = line;
   size_t start = 0;
   for (;;) {
     const size_t comma = line.find(',', start);

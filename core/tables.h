@@ -36,7 +36,8 @@ void ForEachRecordLine(std::string_view bytes,
 // The fields of an item or NPC line.
 constexpr size_t RECORD_FIELDS = 17;
 struct TRecordFields {
-  // The line, trimmed, split at every ",": the first 17 fields, empty ones after the last.
+  std::string_view line;  // trimmed of white space at both ends
+  // The line split at every ",": the first 17 fields, empty ones after the last.
   std::array<std::string_view, RECORD_FIELDS> field;
   size_t count = 0;  // how many fields the line holds
 };
