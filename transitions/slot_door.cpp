@@ -52,42 +52,70 @@ constexpr struct {
   const char* name;
 } kSpeeds[] = {{4, "the speed across"}, {5, "the speed down"}, {12, "the walking speed"}};
 
+// What the door held back or changed, a line each, the first kHeldSaid of them in full: a
+// slot may hold millions of lines that the game never writes, and saying each would cost more
+// than the slot's bytes.
+constexpr size_t kHeldSaid = 32;
+class THeld {
+public:
+  explicit THeld(std::vector<std::string>& lines) : lines_(lines) {}
+  void Add(const std::function<std::string()>& line) {
+    if (lines_.size() < kHeldSaid)
+      lines_.push_back(line());
+    else
+      ++more_;
+  }
+  size_t More() const { return more_; }
+
+private:
+  std::vector<std::string>& lines_;
+  size_t more_ = 0;
+};
+
 // What of a status file the door lets in: each NPC line as the game writes one (17 fields),
 // up to SLOT_NPCS of them; a line with a speed that is not a finite number or a name longer
 // than SLOT_NAME_BYTES is left out, and in names each byte that can drive a terminal becomes
 // "?". What is held back or changed is added to `held`, with the file and line.
-std::string AdmitNPCFile(const std::string& path, const std::string& bytes,
-                         std::vector<std::string>& held) {
+std::string AdmitNPCFile(const std::string& path, const std::string& bytes, THeld& held) {
   std::string admitted;
   admitted.reserve(bytes.size());
   size_t npcs = 0;
   ForEachRecordLine(bytes, [&](size_t number, std::string_view line) {
     auto where = [&] { return path + ":" + std::to_string(number); };
     if (npcs == SLOT_NPCS) {
-      held.push_back(where() + ": more than " + std::to_string(SLOT_NPCS) +
-                     " NPCs on one map; this line and those after it are left out");
+      held.Add([&] {
+        return where() + ": more than " + std::to_string(SLOT_NPCS) +
+               " NPCs on one map; this line and those after it are left out";
+      });
       return false;
     }
     const TRecordFields split = SplitRecord(line);
-    std::string note = NPCFieldsNote(where(), split);
-    if (!note.empty()) held.push_back(std::move(note));
+    if (split.count != RECORD_FIELDS) {
+      std::string note = NPCFieldsNote(where(), split);
+      if (!note.empty()) held.Add([&] { return std::move(note); });
+    }
     const std::string_view name = split.field[7];
     if (name.size() > SLOT_NAME_BYTES) {
-      held.push_back(where() + ": the name holds more than " + std::to_string(SLOT_NAME_BYTES) +
-                     " bytes; this NPC is left out");
+      held.Add([&] {
+        return where() + ": the name holds more than " + std::to_string(SLOT_NAME_BYTES) +
+               " bytes; this NPC is left out";
+      });
       return true;
     }
     for (const auto& speed : kSpeeds) {
       if (!FiniteField(split.field[speed.field])) {
-        held.push_back(where() + ": " + speed.name +
-                       " is not a finite number; this NPC is left out");
+        held.Add([&] {
+          return where() + ": " + speed.name + " is not a finite number; this NPC is left out";
+        });
         return true;
       }
     }
     const std::string safe = NPCStatusName(std::string(name));
     if (safe != name)
-      held.push_back(where() + ": the name holds bytes that could drive a terminal; " +
-                     "each is read as \"?\"");
+      held.Add([&] {
+        return where() + ": the name holds bytes that could drive a terminal; each is read " +
+               "as \"?\"";
+      });
     for (size_t i = 0; i < RECORD_FIELDS; ++i) {
       if (i > 0) admitted += ',';
       if (i == 7)
@@ -176,6 +204,7 @@ TAdmittedSlot AdmitSlot(const std::string& slotDir, const std::function<void()>&
   }
   if (counted) counted();
   // Each file read once, held to the size it stated when it was counted.
+  THeld held(slot.held);
   for (const TFolderEntry& entry : files) {
     const std::string path = folder + entry.name;
     TWorkingFile file{entry.name, {}};
@@ -187,8 +216,11 @@ TAdmittedSlot AdmitSlot(const std::string& slotDir, const std::function<void()>&
       return slot;
     }
     if (IsNPCFile(entry.name) && !quest.count(entry.name))
-      file.bytes = AdmitNPCFile(path, file.bytes, slot.held);
+      file.bytes = AdmitNPCFile(path, file.bytes, held);
     slot.files.push_back(std::move(file));
   }
+  if (held.More())
+    slot.held.push_back(slotDir + ": " + std::to_string(held.More()) +
+                        " more lines of its NPC files were held back or changed as these were");
   return slot;
 }

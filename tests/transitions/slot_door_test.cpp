@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -229,8 +230,8 @@ TEST_F(SlotDoor, NamesComeBackAsSavedButForBytesThatCouldDriveATerminal) {
 }
 
 // What is past a bound costs no more than the bound: a line of millions of fields takes the
-// memory of its bytes, and names far past the bound are left out (and the ticks after the
-// load keep up).
+// memory of its bytes, lines past counting are said up to a count, and names far past the
+// bound are left out (and the ticks after the load keep up).
 TEST_F(SlotDoor, WhatLiesPastABoundCostsNoMoreThanTheBound) {
   ASSERT_EQ(Save("HERO"), 1);
   {
@@ -257,6 +258,20 @@ TEST_F(SlotDoor, WhatLiesPastABoundCostsNoMoreThanTheBound) {
     EXPECT_EQ(ReadFileBytes(settings->tempDir + "a.map.npc"), "2,3,40,40,0,0,1,commas,,,,,,,,,\r\n");
   }
   {
+    SCOPED_TRACE("200,000 lines that the game never writes: the first 32 said, then a count");
+    std::string file;
+    for (int n = 0; n < 200000; ++n) file += "2,3,40,40,inf,0,1,x,3,3,2,0,1.0,1,0,0,0\r\n";
+    WriteFileBytes(SlotFolder(0) + "/a.map.npc", file);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Load("HERO"), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 33);
+    EXPECT_TRUE(said.ends_with(SlotFolder(0) + ": 199968 more lines of its NPC files were held "
+                               "back or changed as these were\n"))
+        << said.substr(said.size() > 300 ? said.size() - 300 : 0);
+    EXPECT_EQ(npcList.Count(), 0u);
+  }
+  {
     SCOPED_TRACE("1024 NPCs of names of 60,000 bytes, each moving toward the player by name");
     ASSERT_EQ(RunLua("function setCurrentNPC(n) currentNPC = n end"), 1);
     std::string file;
@@ -269,9 +284,12 @@ TEST_F(SlotDoor, WhatLiesPastABoundCostsNoMoreThanTheBound) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(Load("HERO"), 1);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(HasLine(said, [](const std::string& line) {
-      return line.ends_with("a.map.npc:1024: the name holds more than 1024 bytes; this NPC is left out");
-    })) << said.substr(0, 400);
+    EXPECT_TRUE(said.starts_with(SlotFolder(0) + "/a.map.npc:1: the name holds more than 1024 "
+                                 "bytes; this NPC is left out\n"))
+        << said.substr(0, 400);
+    EXPECT_TRUE(said.ends_with(": 992 more lines of its NPC files were held back or changed as "
+                               "these were\n"));
+    EXPECT_EQ(npcList.Count(), 0u);
     const int64_t began = ThreadCpuMicros();
     for (int tick = 0; tick < 4; ++tick) MoveActors();
     const int64_t took = ThreadCpuMicros() - began;
