@@ -4,9 +4,16 @@
 #include "world/actor.h"
 #include "world/map.h"
 
-// Plays effect `type` (0 to 7; any other number plays as 7, the cut) in a modal loop of its
-// own and, for every type but 6, makes `current` a copy of `next`. Only the direction keys
-// reach GetKeyDown meanwhile. Always 0.
+// The effects of a change of map, numbered as scripts name them; kTransitionEffects counts
+// them.
+enum TTransitionEffect {
+  kFade, kScrollLeft, kScrollRight, kScrollUp, kScrollDown, kZoom, kFlash, kCut,
+  kTransitionEffects
+};
+
+// Plays effect `type` (a number of TTransitionEffect; any other plays as the cut) in a modal
+// loop of its own and, for every effect but the flash, makes `current` a copy of `next`.
+// Only the direction keys reach GetKeyDown meanwhile. Always 0.
 int TransitionMap(TMapPtr& current, TMapPtr& next, int type);
 
 // A trip to the map whose working copy is at `path`: reads it into nextMap, runs the exit
