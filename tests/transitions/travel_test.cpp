@@ -319,7 +319,7 @@ TEST_F(NestedTravelTest, AnExitTriggerThatTravelsWithoutClearingItself) {
 // failed, it is not tried again while he stays on the cell. A trip that another script asks
 // for there (a talk, an item) is tried and said every time.
 TEST_F(NestedTravelTest, OnlyTheTouchTriggerOnItsCellIsNotAskedAgain) {
-  constexpr int kTouchMissing = 11;  // touch_missing.lua: GoToMap("missing.map", 7)
+  constexpr int kTouchMissing = 12;  // touch_missing.lua: GoToMap("missing.map", 7)
   Start({});
   currentMap->mapObject[9][6] = Touch(kTouchMissing);  // under the player at (300, 200)
   const std::string said = "Could not open the map " + settings->tempDir +
