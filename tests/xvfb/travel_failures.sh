@@ -73,6 +73,12 @@ case=gone
 echo "$case"
 make_quest gone
 start "$tmp/gone"
+# The new game's working folder is filled after its startup script has printed: the save
+# dialog opens only once the game is in play, after that.
+xdotool key s
+wait_for 'box_shown || ! kill -0 $game_pid 2>/dev/null'
+xdotool key Escape
+wait_for '! box_shown || ! kill -0 $game_pid 2>/dev/null'
 rm -rf "$work"
 xdotool keydown Left
 wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'
