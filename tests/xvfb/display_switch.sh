@@ -1,0 +1,69 @@
+#!/bin/sh
+# Switching between the window and the full screen on the options screen, on an X server
+# without a window manager: after every switch the game's window or full-screen picture has
+# the keyboard focus, so that the next key reaches the game without anybody focusing it.
+# Arguments: build folder, fixtures folder (unused).
+set -u
+. "$(dirname "$0")/lib/common.sh"
+xvfb_reexec 1280x800x24 "$0" "$@"
+build=$1
+tmp=$(mktemp -d)
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+out="$tmp/out.txt"
+
+[ -f "$build/Resources/Images/menu.png" ] || fail "no demo quest in $build/Resources"
+make_game_tree "$tmp" "$(cd "$build/Resources" && pwd)"
+config="$tmp/home/Documents/Corvel User Data/config.dat"
+HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
+game_pid=$!
+wait_window
+
+# True when the keyboard focus is on a window of the game whose geometry begins with $1.
+focus_on() {
+  f=$(xdotool getwindowfocus 2>/dev/null) &&
+    [ "$(xdotool getwindowpid "$f" 2>/dev/null)" = "$game_pid" ] &&
+    xdotool getwindowgeometry "$f" 2>/dev/null | grep -q "Geometry: $1"
+}
+# True when the screen pixel at X Y is within 12 of the options box's dark blue (28, 36, 92);
+# the title behind the box differs from it by more.
+navy_at() {
+  set -- $("$build/tests/xpixel" "$1" "$2")
+  dr=$(($1 - 28)); dg=$(($2 - 36)); db=$(($3 - 92))
+  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
+}
+# The points (300, 250) and (580, 250) of the picture lie inside the options box. On the full
+# screen the picture is scaled by 5/3 to the screen's height and centred, and the second
+# point falls right of the window, which the full-screen picture may show until it is drawn.
+box_in_window() { navy_at $((origin_x + 300)) $((origin_y + 250)); }
+box_on_full_screen() { navy_at $((107 + 580 * 5 / 3)) $((250 * 5 / 3)); }
+alive() { kill -0 "$game_pid" 2>/dev/null; }
+
+# The window that the game opened has the focus; the title's third entry opens the options,
+# whose first row switches the display.
+wait_for 'focus_on 640x5 || ! alive'
+focus_on 640x5 || fail "the new window has no keyboard focus"
+xdotool key Down Down Return
+wait_for 'box_in_window || ! alive'
+for switch in 1 2 3; do
+  echo "switch $switch: to the full screen"
+  xdotool key Return
+  # Focused and showing the box: the full-screen picture is complete.
+  wait_for '(focus_on 1280x800 && box_on_full_screen) || ! alive'
+  alive || fail "the game ended"
+  echo "switch $switch: back to the window"
+  xdotool key Return
+  wait_for 'focus_on 640x5 || ! alive'
+  focus_on 640x5 || fail "after switch $switch back to the window, the window has no keyboard focus"
+done
+
+# The arrows, Return and Escape reach the screen: sound switched off, the screen left, and
+# the settings written with the window and no sound.
+xdotool key Down Return Escape
+wait_for '[ "$(od -An -tu1 -N2 "$config" | tr -s " ")" = " 0 0" ] || ! alive'
+[ "$(od -An -tu1 -N2 "$config" | tr -s " ")" = " 0 0" ] || fail "the settings were not written"
+echo "PASS"
