@@ -241,7 +241,9 @@ wait_log "E2E ending"
 echo "waiting for the video's hills in the corner"
 wait_for "pixel_green 630 470"
 close_box "the last words"
-wait_pixel 130 91 220 180 60 "the credits' frame"
+wait_pixel 130 57 220 180 60 "the credits' frame"
+# The box covers the title's name, whose top row of gold is at (196, 80) on the title.
+pixel_near 196 80 28 36 92 || fail "the title's name shows at the credits: $(pixel 196 80)"
 xdotool key Return
 
 # A new game from the title: the village comes up at once, its rune glowing again, with no
