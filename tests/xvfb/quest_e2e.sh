@@ -28,10 +28,7 @@ out="$tmp/out.txt"
 make_game_tree "$tmp" "$(cd "$build/Resources" && pwd)"
 user="$tmp/home/Documents/Corvel User Data"
 
-# The sanitizer build's leak check still runs at the end; only its list of the suppressions
-# it used is kept off the output, which must hold nothing but what the game says.
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
-  HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
+HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
 game_pid=$!
 
 # Waits for a line the scripts print; fails at once when the game has ended or the hero died.
