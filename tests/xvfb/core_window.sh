@@ -6,13 +6,7 @@ set -u
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
 fixtures=$2
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+game_scratch
 out="$tmp/out.txt"
 
 # The resource folder is fixed beside the executable: a tree of our own with a copy of the

@@ -7,13 +7,7 @@ set -u
 . "$(dirname "$0")/lib/common.sh"
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+game_scratch
 out="$tmp/out.txt"
 
 [ -f "$build/Resources/Images/menu.png" ] || fail "no demo quest in $build/Resources"
@@ -29,13 +23,9 @@ focus_on() {
     [ "$(xdotool getwindowpid "$f" 2>/dev/null)" = "$game_pid" ] &&
     xdotool getwindowgeometry "$f" 2>/dev/null | grep -q "Geometry: $1"
 }
-# True when the screen pixel at X Y is within 12 of the options box's dark blue (28, 36, 92);
-# the title behind the box differs from it by more.
-navy_at() {
-  set -- $("$build/tests/xpixel" "$1" "$2")
-  dr=$(($1 - 28)); dg=$(($2 - 36)); db=$(($3 - 92))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
+# True when the screen pixel at X Y shows the options box's dark blue (28, 36, 92); the title
+# behind the box differs from it by more.
+navy_at() { screen_near "$1" "$2" 28 36 92; }
 # The points (300, 250) and (580, 250) of the picture lie inside the options box. On the full
 # screen the picture is scaled by 5/3 to the screen's height and centred, and the second
 # point falls right of the window, which the full-screen picture may show until it is drawn.

@@ -15,13 +15,7 @@ set -u
 . "$(dirname "$0")/lib/common.sh"
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+game_scratch
 out="$tmp/out.txt"
 
 [ -f "$build/Resources/Maps/village.map" ] || fail "no demo quest in $build/Resources"
@@ -41,11 +35,7 @@ wait_log() {
 # The colour of a pixel of the game picture (640 x 480, from its top-left corner).
 pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
 # True when the pixel at X Y is within 12 of R G B in every channel.
-pixel_near() {
-  set -- "$@" $(pixel "$1" "$2")
-  dr=$(($6 - $3)); dg=$(($7 - $4)); db=$(($8 - $5))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
+pixel_near() { screen_near $((origin_x + $1)) $((origin_y + $2)) "$3" "$4" "$5"; }
 # Waits until the pixel at X Y shows about R G B; the last argument names what it shows.
 wait_pixel() {
   echo "waiting for $6"
