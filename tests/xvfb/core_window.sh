@@ -7,7 +7,6 @@ xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
 fixtures=$2
 game_scratch
-out="$tmp/out.txt"
 
 # The resource folder is fixed beside the executable: a tree of our own with a copy of the
 # fixture quest whose startup script says when a new game has begun, windowed through its

@@ -8,13 +8,8 @@ set -u
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
 game_scratch
-out="$tmp/out.txt"
-
-[ -f "$build/Resources/Images/menu.png" ] || fail "no demo quest in $build/Resources"
-make_game_tree "$tmp" "$(cd "$build/Resources" && pwd)"
+start_demo_game
 config="$tmp/home/Documents/Corvel User Data/config.dat"
-HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
-game_pid=$!
 wait_window
 
 # True when the keyboard focus is on a window of the game whose geometry begins with $1.

@@ -16,14 +16,8 @@ set -u
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
 game_scratch
-out="$tmp/out.txt"
-
-[ -f "$build/Resources/Maps/village.map" ] || fail "no demo quest in $build/Resources"
-make_game_tree "$tmp" "$(cd "$build/Resources" && pwd)"
+start_demo_game
 user="$tmp/home/Documents/Corvel User Data"
-
-HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
-game_pid=$!
 
 # Waits for a line the scripts print; fails at once when the game has ended or the hero died.
 wait_log() {

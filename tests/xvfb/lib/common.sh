@@ -54,12 +54,21 @@ screen_near() {
   [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
 }
 
-# A scratch folder $tmp for a test that runs the game as $game_pid: at the end the game, if it
-# still runs, is ended and the folder removed.
+# A scratch folder $tmp for a test that runs the game as $game_pid with its output in $out: at
+# the end the game, if it still runs, is ended and the folder removed.
 game_scratch() {
   tmp=$(mktemp -d)
+  out="$tmp/out.txt"
   game_pid=""
   trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+}
+
+# Starts the game $game_pid on the demo quest of $build, in a game tree in $tmp.
+start_demo_game() {
+  [ -f "$build/Resources/Maps/village.map" ] || fail "no demo quest in $build/Resources"
+  make_game_tree "$tmp" "$(cd "$build/Resources" && pwd)"
+  HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
+  game_pid=$!
 }
 
 # Starts a program in the background with its standard output line-buffered, so that each
