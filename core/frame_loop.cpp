@@ -2,6 +2,7 @@
 #include "core/game.h"
 #include "core/globals.h"
 #include "dialogs/dialogs.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -40,8 +41,12 @@ void MainGameLoop() {
 }
 
 int ExitGame(int onMenu) {
+  // The portrait is one of the quest's optional pictures: without it the question has none,
+  // and nothing is said.
+  const std::string portrait = "portrait-hat.png";
+  const bool hasPortrait = settings && FileType(settings->imageDir + portrait) != FILETYPE_NONE;
   const int answer = DisplayOptions("Are you sure you want to exit?", "Yes", "No", "", onMenu,
-                                    255, 255, 255, "portrait-hat.png", 0);
+                                    255, 255, 255, hasPortrait ? portrait : "", 0);
   if (answer == 0) QuitGame();
   // A SIGINT that asked has its answer: the next one asks again.
   AnswerTerminateRequest();

@@ -49,7 +49,12 @@ TImagePtr LoadQuestImage(const std::string& path) {
   return image;
 }
 
-TImagePtr LoadQuestAnimImage(const std::string& path, int w, int h, int count) {
+TImagePtr LoadOptionalQuestImage(const std::string& path) {
+  return FileType(path) == FILETYPE_NONE ? nullptr : LoadQuestImage(path);
+}
+
+TImagePtr LoadQuestAnimImage(const std::string& path, int w, int h, int count, bool optional) {
+  if (optional && FileType(path) == FILETYPE_NONE) return nullptr;
   std::string why;
   TImagePtr image = LoadAnimImage(path, w, h, 0, count, -1, &why);
   if (image) return image;

@@ -20,8 +20,12 @@ void ReportFileFailure(const std::string& action, const std::string& path,
 void ReportUnreadableQuestFolders();
 // LoadImage with the default flags.
 TImagePtr LoadQuestImage(const std::string& path);
-// LoadAnimImage of `count` frames of w x h from the first cell, with the default flags.
-TImagePtr LoadQuestAnimImage(const std::string& path, int w, int h, int count);
+// LoadQuestImage of a file that the quest may leave out: one that is not there is not said.
+TImagePtr LoadOptionalQuestImage(const std::string& path);
+// LoadAnimImage of `count` frames of w x h from the first cell, with the default flags; an
+// optional file that is not there is not said.
+TImagePtr LoadQuestAnimImage(const std::string& path, int w, int h, int count,
+                             bool optional = false);
 TSoundPtr LoadQuestSound(const std::string& path, int flags);
 // A music stream of the file, playing (loop 1 starts it over at its end); null when the file
 // cannot be used (said on standard error) or when the audio driver plays no streams.

@@ -29,20 +29,22 @@ void RunQuestScript(const std::string& path) {
   if (FileType(path) != FILETYPE_NONE) lua->RunScriptFile(path);
 }
 
+// Each of them is optional: a picture that is not there is not drawn, and not said.
 void LoadInterfaceImages() {
   const std::string& dir = settings->imageDir;
-  imgInterface = LoadQuestImage(dir + "interface.png");
-  imgInventory = LoadQuestImage(dir + "inventory.png");
-  imgDialogTop = LoadQuestImage(dir + "dialogtop.png");
-  imgDialogMiddle = LoadQuestImage(dir + "dialogmiddle.png");
-  imgDialogBottom = LoadQuestImage(dir + "dialogbottom.png");
-  for (int i = 0; i < 3; ++i) imgLife[i] = LoadQuestImage(dir + "life" + StringFromInt(i) + ".png");
-  imgGold = LoadQuestImage(dir + "coins.png");
-  imgTalk = LoadQuestAnimImage(dir + "talk.png", 32, 32, 4);
-  imgMenu = LoadQuestImage(dir + "menu.png");
-  imgCredits = LoadQuestImage(dir + "credits.png");
+  imgInterface = LoadOptionalQuestImage(dir + "interface.png");
+  imgInventory = LoadOptionalQuestImage(dir + "inventory.png");
+  imgDialogTop = LoadOptionalQuestImage(dir + "dialogtop.png");
+  imgDialogMiddle = LoadOptionalQuestImage(dir + "dialogmiddle.png");
+  imgDialogBottom = LoadOptionalQuestImage(dir + "dialogbottom.png");
+  for (int i = 0; i < 3; ++i)
+    imgLife[i] = LoadOptionalQuestImage(dir + "life" + StringFromInt(i) + ".png");
+  imgGold = LoadOptionalQuestImage(dir + "coins.png");
+  imgTalk = LoadQuestAnimImage(dir + "talk.png", 32, 32, 4, true);
+  imgMenu = LoadOptionalQuestImage(dir + "menu.png");
+  imgCredits = LoadOptionalQuestImage(dir + "credits.png");
   for (int i = 0; i < 5; ++i)
-    imgMenuOption[i] = LoadQuestImage(dir + "menu" + StringFromInt(i + 1) + ".png");
+    imgMenuOption[i] = LoadOptionalQuestImage(dir + "menu" + StringFromInt(i + 1) + ".png");
 }
 
 }  // namespace

@@ -32,13 +32,27 @@ std::vector<TNumberedLine> ReadRecordLines(const std::string& path, bool require
 
 // What a line of the item or NPC table holds, and what a comma in its text does to it.
 struct TRecordKind {
-  const char* line;   // "an item line"
-  const char* comma;  // where a comma may have slipped in, and how to write one there
+  const char* line;     // "an item line"
+  const char* comma;    // where a comma may have slipped in, and how to write one there
+  const char* comment;  // what a line meant as a comment is instead
 };
-constexpr TRecordKind kItemLine{"an item line",
-                                "the name or the description starts a new field (write \"~\" "
-                                "for a comma in a description)"};
-constexpr TRecordKind kNPCLine{"an NPC line", "the name starts a new field"};
+constexpr TRecordKind kItemLine{
+    "an item line",
+    "the name or the description starts a new field (write \"~\" for a comma in a description)",
+    "item.dat takes no comments: this line is read as an item, and every item after it has "
+    "moved down a slot"};
+constexpr TRecordKind kNPCLine{
+    "an NPC line", "the name starts a new field",
+    "the NPC tables take comments only after //: this line is read as an NPC, and every NPC "
+    "after it has moved down one"};
+
+// A line that begins as comments do in other files ("#", "--", ";", "/*"; "//" in item.dat).
+bool LooksLikeComment(const std::string& line) {
+  const std::string text = Trim(line);
+  for (const char* start : {"//", "#", "--", ";", "/*"})
+    if (text.rfind(start, 0) == 0) return true;
+  return false;
+}
 constexpr size_t kRecordFields = 17;
 
 // The 17 comma-separated fields of a record line, padded with empty fields. A line that is
@@ -50,8 +64,11 @@ std::vector<std::string> Fields(const std::string& path, const TNumberedLine& li
   const size_t count = fields.size();
   if (count != kRecordFields && !Trim(line.text).empty()) {
     std::string what = path + ":" + std::to_string(line.number) + ": " +
-                       std::to_string(count) + " fields where " + kind.line + " has 17; ";
-    if (count > kRecordFields)
+                       std::to_string(count) + (count == 1 ? " field" : " fields") +
+                       " where " + kind.line + " has 17; ";
+    if (LooksLikeComment(line.text))
+      what += kind.comment;
+    else if (count > kRecordFields)
       what += std::string("a comma in ") + kind.comma + ", and fields after the 17th are ignored";
     else
       what += "the missing fields read 0 or empty";

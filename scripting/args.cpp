@@ -4,22 +4,65 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <set>
+#include <vector>
+
 #include "platform/system/text.h"
+#include "platform/system/app.h"
+#include "scripting/command_list.h"
+#include "scripting/limits.h"
 
 namespace {
 
-// A call with fewer values than the command takes: the values passed are its last arguments,
-// so its first ones are missing. Said like Lua's argument errors, with the place and the
-// command's name: "missing arguments #1 to #3 of 'DisplayText' (it takes 4, got 1)".
-int MissingArguments(lua_State* L, int count) {
-  const int passed = lua_gettop(L), missing = count - passed;
+// The running command's name and its arguments' names from the command table; a function of no
+// command (one a test registers) goes by the name it was called by, with no argument names.
+struct TCalled {
+  std::string name = "?";
+  std::vector<std::string> parameters;
+};
+
+TCalled Called(lua_State* L, int count) {
+  TCalled called;
   lua_Debug ar;
-  const char* name = "?";
-  if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "n", &ar) && ar.name) name = ar.name;
-  if (missing == 1)
-    return luaL_error(L, "missing argument #1 of '%s' (it takes %d, got %d)", name, count, passed);
-  return luaL_error(L, "missing arguments #1 to #%d of '%s' (it takes %d, got %d)", missing, name,
-                    count, passed);
+  if (!lua_getstack(L, 0, &ar)) return called;
+  lua_getinfo(L, "nf", &ar);
+  const TScriptCommand* command = FindScriptCommand(lua_tocfunction(L, -1));
+  lua_pop(L, 1);
+  if (ar.name) called.name = ar.name;
+  if (!command) return called;
+  called.name = command->name;
+  std::vector<std::string> names;
+  std::string name;
+  for (const char* c = command->parameters;; ++c) {
+    if (*c == ',' || *c == '\0') {
+      if (!Trim(name).empty()) names.push_back(Trim(name));
+      name.clear();
+      if (*c == '\0') break;
+    } else {
+      name += *c;
+    }
+  }
+  if (static_cast<int>(names.size()) == count) called.parameters = std::move(names);
+  return called;
+}
+
+// "takes 4 values (text, r, g, b)"
+std::string Takes(const TCalled& called, int count) {
+  std::string takes = "takes " + std::to_string(count) + (count == 1 ? " value" : " values");
+  if (called.parameters.empty()) return takes;
+  takes += " (";
+  for (size_t i = 0; i < called.parameters.size(); ++i)
+    takes += (i ? ", " : "") + called.parameters[i];
+  return takes + ")";
+}
+
+// A call with fewer values than the command takes: "'DisplayText' takes 4 values (text, r, g,
+// b); it was given 3", after Lua's place of the call.
+int MissingArguments(lua_State* L, int count) {
+  const TCalled called = Called(L, count);
+  const std::string said = "'" + called.name + "' " + Takes(called, count) + "; it was given " +
+                           std::to_string(lua_gettop(L));
+  return luaL_error(L, "%s", said.c_str());
 }
 
 // Stack index of declared argument n (1-based) of count, counting back from the last one
@@ -31,19 +74,54 @@ int StackIndex(lua_State* L, int n, int count) {
   return index < 1 ? MissingArguments(L, count) : index;
 }
 
+// A value of the wrong kind, as Lua says it, with the argument's name: "bad argument #2 to
+// 'DisplayText' (number expected for r, got table)".
+int WrongKind(lua_State* L, int index, int n, int count, const char* expected) {
+  const TCalled called = Called(L, count);
+  std::string said = std::string(expected) + " expected";
+  if (!called.parameters.empty()) said += " for " + called.parameters[static_cast<size_t>(n - 1)];
+  said += std::string(", got ") + luaL_typename(L, index);
+  return luaL_argerror(L, index, said.c_str());
+}
+
 }  // namespace
 
 std::string TScriptArgs::String(int n) const {
-  return std::string(luaL_checkstring(L, StackIndex(L, n, count)));
+  const int index = StackIndex(L, n, count);
+  if (!lua_isstring(L, index)) WrongKind(L, index, n, count, "string");
+  return std::string(lua_tostring(L, index));
 }
 
-double TScriptArgs::Number(int n) const { return luaL_checknumber(L, StackIndex(L, n, count)); }
+double TScriptArgs::Number(int n) const {
+  const int index = StackIndex(L, n, count);
+  if (!lua_isnumber(L, index)) WrongKind(L, index, n, count, "number");
+  return lua_tonumber(L, index);
+}
 
 int32_t TScriptArgs::Int(int n) const { return FloatToInt(Number(n)); }
 
 uint8_t TScriptArgs::Byte(int n) const { return static_cast<uint8_t>(Int(n) & 0xFF); }
 
 float TScriptArgs::Real(int n) const { return static_cast<float>(Number(n)); }
+
+void SayNothingDone(lua_State* L, const std::string& why) {
+  // Said once: a command in a movement trigger is called on every tick. A script that names
+  // ever new numbers could fill the memory of what was said, which is forgotten past a bound.
+  static std::set<std::string> said;
+  constexpr size_t kMostRemembered = 1024;
+  const std::string place = ScriptPlace(L);
+  const std::string line = "'" + Called(L, -1).name + "'" + (place.empty() ? "" : " in " + place) +
+                           " does nothing: " + why;
+  if (said.count(line)) return;
+  if (said.size() == kMostRemembered) said.clear();
+  said.insert(line);
+  WriteError(line);
+}
+
+std::string TableNumbers(size_t size) {
+  if (size <= 1) return size == 0 ? "and no lines" : "only 0";
+  return "only 0 to " + std::to_string(size - 1);
+}
 
 int ReturnNumber(lua_State* L, double value) {
   lua_pushnumber(L, value);

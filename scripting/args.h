@@ -4,9 +4,10 @@
 // A command declares how many arguments it takes and reads them counting back from the
 // last one passed: declared argument n of count is the value count - n places before the
 // last, so extra leading arguments are ignored. A value that does not check raises Lua's
-// argument error, naming the place of the value in the call; a call with too few values
-// raises an error naming the missing arguments and the count the command takes. Either ends
-// the running script. Every read works on the state the command was called with.
+// argument error, naming the place of the value in the call and the argument's name; a call
+// with too few values raises an error giving the count the command takes, its arguments'
+// names (from the command table) and the count given. Either ends the running script.
+// Every read works on the state the command was called with.
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,15 @@ public:
   lua_State* L;
   int count;
 };
+
+// A number that names nothing in the quest's table (a track, a sound, a kind of NPC, an item)
+// makes the command do nothing, as it always has; the author is told once on standard error,
+// with the script and line: "'PlayMusic' in Triggers/x.lua at line 3 does nothing: music.dat
+// has no track 9, only 0 to 2". `why` is the part after "does nothing: ".
+void SayNothingDone(lua_State* L, const std::string& why);
+// "only 0 to 2" ("only 0", or "and no lines" for an empty table): the numbers a 0-based
+// table of `size` entries has.
+std::string TableNumbers(size_t size);
 
 // Results: each pushes one value on the command's state and returns 1, the count to return.
 int ReturnNumber(lua_State* L, double value);

@@ -117,7 +117,11 @@ int LUA_AddNPC(lua_State* L) {
   std::string name = args.String(2);
   int32_t x = args.Int(3);
   int32_t y = args.Int(4);
-  if (type < 0 || static_cast<size_t>(type) >= npcType.size() || !npcType[type]) return NoResult;
+  if (type < 0 || static_cast<size_t>(type) >= npcType.size() || !npcType[type]) {
+    SayNothingDone(L, "npc.dat has no kind " + std::to_string(type) + ", " +
+                          TableNumbers(npcType.size()));
+    return NoResult;
+  }
   AddNPC(type, static_cast<float>(x), static_cast<float>(y), name);
   return NoResult;
 }

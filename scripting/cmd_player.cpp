@@ -93,7 +93,15 @@ int LUA_GetTriggerY(lua_State* L) { return ReturnNumber(L, triggerY); }
 
 int LUA_GiveGold(lua_State* L) { return PlayerAction(L, &TPlayer::GiveGold); }
 
-int LUA_GiveItem(lua_State* L) { return PlayerAction(L, &TPlayer::GiveItem); }
+int LUA_GiveItem(lua_State* L) {
+  TScriptArgs args(L, 1);
+  const int32_t number = args.Int(1);
+  bool known = number == 0;  // 0 is no item
+  for (const TItemPtr& item : gameItem) known = known || (item && item->itemID == number);
+  if (!known) SayNothingDone(L, "item.dat has no item " + std::to_string(number));
+  if (player) player->GiveItem(number);
+  return NoResult;
+}
 
 int LUA_GiveLife(lua_State* L) { return PlayerAction(L, &TActor::GiveLife); }
 

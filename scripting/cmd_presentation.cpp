@@ -1,6 +1,7 @@
 // Script commands that show text, questions, splash images and videos, play music and
 // sound, and pause.
 #include "core/game.h"
+#include "core/globals.h"
 #include "dialogs/dialogs.h"
 #include "media/media.h"
 #include "platform/system/clock.h"
@@ -62,21 +63,34 @@ int LUA_DisplayVideo(lua_State* L) {
 }
 
 // PlayMusic(track)
+namespace {
+int32_t TrackArgument(lua_State* L) { return TScriptArgs(L, 1).Int(1); }
+}  // namespace
+
 TCommandWork AskPlayMusic(lua_State* L) {
-  const TScriptArgs args(L, 1);
-  const int32_t track = args.Int(1);
+  const int32_t track = TrackArgument(L);
   return [track] { PlayMusic(track); };
 }
 
+// A quest's script is told of a track its table lacks; a saved game's script, the game's own
+// record of the music last started, is not.
 int LUA_PlayMusic(lua_State* L) {
-  AskPlayMusic(L)();
+  const int32_t track = TrackArgument(L);
+  if (track < 0 || static_cast<size_t>(track) >= music.size())
+    SayNothingDone(L, "music.dat has no track " + std::to_string(track) + ", " +
+                          TableNumbers(music.size()));
+  PlayMusic(track);
   return NoResult;
 }
 
 // PlaySound(sound)
 int LUA_PlaySound(lua_State* L) {
   const TScriptArgs args(L, 1);
-  PlaySoundEffect(args.Int(1));
+  const int32_t number = args.Int(1);
+  if (number < 0 || static_cast<size_t>(number) >= sound.size())
+    SayNothingDone(L, "sounds.dat has no sound " + std::to_string(number) + ", " +
+                          TableNumbers(sound.size()));
+  PlaySoundEffect(number);
   return NoResult;
 }
 

@@ -4,13 +4,23 @@
 #include "core/globals.h"
 #include "scripting/command_list.h"
 #include "scripting/engine.h"
+#include "scripting/limits.h"
+
+#define CORVEL_COMMAND_ENTRY(name, parameters) {#name, LUA_##name, parameters},
+const TScriptCommand kScriptCommands[58] = {CORVEL_SCRIPT_COMMANDS(CORVEL_COMMAND_ENTRY)};
+#undef CORVEL_COMMAND_ENTRY
+
+const TScriptCommand* FindScriptCommand(lua_CFunction function) {
+  for (const TScriptCommand& command : kScriptCommands)
+    if (command.function == function) return &command;
+  return nullptr;
+}
 
 int InitLUA() {
   if (!lua) lua = std::make_unique<TLuaScriptEngine>();
   lua->Reset();
-#define CORVEL_REGISTER_COMMAND(name) lua->AddFunction(LUA_##name, #name);
-  CORVEL_SCRIPT_COMMANDS(CORVEL_REGISTER_COMMAND)
-#undef CORVEL_REGISTER_COMMAND
+  for (const TScriptCommand& command : kScriptCommands)
+    lua->AddFunction(command.function, command.name);
   return 0;
 }
 
@@ -36,3 +46,5 @@ int CallScriptFunction(const std::string& name, double argument) {
   lua->AddNumberParameter(argument);
   return lua->CallFunction(name, 1);
 }
+
+std::string RunningScriptPlace() { return lua ? ScriptPlace(lua->m_lua_state) : ""; }

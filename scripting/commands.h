@@ -12,3 +12,7 @@ int RunTrigger(int n);
 // 1 when the call succeeded; a function the scripts do not define fails silently with 0.
 int CallScriptFunction(const std::string& name, const std::string& argument);
 int CallScriptFunction(const std::string& name, double argument);
+
+// Where a script runs now, as "Triggers/to_forest.lua at line 2": the innermost script frame
+// of the game's state; empty when no script runs.
+std::string RunningScriptPlace();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -49,8 +50,9 @@ int Outcome(TLuaScriptEngine& engine, int status) {
 // would block. The quest's scripts are its author's program: they have no bound on their
 // size (a saved game's script, from the user folder, is read by the sandbox within one).
 // The chunk goes by `name` in Lua's messages. The status, with the chunk or the error
-// message on the stack.
-int LoadScriptFile(lua_State* L, const std::string& path, const std::string& name) {
+// message on the stack; `text` is what the file held.
+int LoadScriptFile(lua_State* L, const std::string& path, const std::string& name,
+                   std::string& text) {
   std::vector<uint8_t> bytes;
   std::string why;
   // Said by the caller, once: the reason goes into the load failure's line.
@@ -63,6 +65,7 @@ int LoadScriptFile(lua_State* L, const std::string& path, const std::string& nam
     while (start < bytes.size() && bytes[start] != '\n') ++start;
   }
   const std::string chunkName = "@" + name;
+  text.assign(bytes.begin(), bytes.end());
   return luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes.data()) + start,
                          bytes.size() - start, chunkName.c_str());
 }
@@ -109,16 +112,32 @@ int TraceScriptFrames(lua_State* L) {
   return 1;
 }
 
-// The load failure last said for each script that failed to load: a touch trigger whose
-// script is missing is asked for on every tick that the player moves over its cell, and its
-// line is said once, again only when the failure changes or after the script has loaded.
-std::map<std::string, std::string> loadFailuresSaid;
+// What was last said of each script that failed: a touch trigger whose script is missing or
+// fails is run on every tick that the player moves over its cell, and a movement trigger on
+// every tick. A failure is said once, again only when what it says changes or the script's
+// text does (the author has edited it); a load failure also after the script has loaded.
+struct TFailuresSaid {
+  std::string load;    // the load failure said; empty once the script loads
+  std::string run;     // the run-time error said, with its script frames
+  size_t text = 0;     // the hash of the text that last loaded; 0 after a load failure
+};
+std::map<std::string, TFailuresSaid> failuresSaid;
 
-void SayLoadFailure(const std::string& path, const std::string& failure) {
-  std::string& said = loadFailuresSaid[path];
-  if (said == failure) return;
+// True once for each new failure of the script at `path`: the caller says it.
+bool NewFailure(std::string& said, const std::string& failure) {
+  if (said == failure) return false;
   said = failure;
-  WriteError(failure);
+  return true;
+}
+
+// The script at `path` loaded with this text: a load failure is forgotten, and so is a
+// run-time error when the text is not the one that gave it.
+void Loaded(const std::string& path, const std::string& text) {
+  TFailuresSaid& said = failuresSaid[path];
+  said.load.clear();
+  const size_t hash = std::hash<std::string>{}(text);
+  if (hash != said.text) said.run.clear();
+  said.text = hash;
 }
 
 SE_Parameter& AddParameter(TList<SE_Parameter>& list, int type) {
@@ -279,19 +298,24 @@ int TLuaScriptEngine::SetScriptText(const std::string& text, const std::string&)
   return 1;
 }
 
-// A failure is also said on standard error: Lua's message, and for a run-time error the
-// script frames that led to it, each script named as the quest knows it.
+// A failure is also said on standard error, once for as long as it stays the same: Lua's
+// message, and for a run-time error the script frames that led to it, each script named as
+// the quest knows it.
 int TLuaScriptEngine::RunScriptFile(const std::string& path) {
   if (!m_started) return Refuse(*this, kNotStarted);
   lua_State* L = m_lua_state;
   // Loading is the quest's own work too: it never counts against a saved game's budget.
   const TRunScope run(L, nullptr);
-  const int loaded = LoadScriptFile(L, path, ScriptName(path));
+  std::string text;
+  const int loaded = LoadScriptFile(L, path, ScriptName(path), text);
   if (loaded != 0) {
-    SayLoadFailure(path, "Could not load the script " + path + ": " + ErrorText(L));
+    const std::string failure = "Could not load the script " + path + ": " + ErrorText(L);
+    TFailuresSaid& said = failuresSaid[path];
+    said.text = 0;  // whatever loads next is a change
+    if (NewFailure(said.load, failure)) WriteError(failure);
     return Outcome(*this, loaded);
   }
-  loadFailuresSaid.erase(path);
+  Loaded(path, text);
   std::vector<std::string> trace;
   lua_pushlightuserdata(L, &trace);
   lua_pushcclosure(L, TraceScriptFrames, 1);
@@ -299,7 +323,12 @@ int TLuaScriptEngine::RunScriptFile(const std::string& path) {
   const int handler = lua_gettop(L) - 1;
   const int status = lua_pcall(L, 0, 0, handler);
   lua_remove(L, handler);
-  if (status != 0) WriteError("Error in the script " + path + ": " + ErrorText(L), trace);
+  if (status != 0) {
+    const std::string error = "Error in the script " + path + ": " + ErrorText(L);
+    std::string failure = error;
+    for (const std::string& frame : trace) failure += "\n" + frame;
+    if (NewFailure(failuresSaid[path].run, failure)) WriteError(error, trace);
+  }
   return Outcome(*this, status);
 }
 

@@ -66,23 +66,16 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   return moved;
 }
 
-// Says on standard error which script the program is ending in, and at which line: the
-// innermost script frame (a script loops there, or called the function that does).
-void SayWhereEnded(lua_State* L) {
-  lua_Debug frame;
-  for (int level = 0; lua_getstack(L, level, &frame); ++level) {
-    lua_getinfo(L, "Sl", &frame);
-    if (frame.currentline < 0) continue;  // a native function
-    const char* name = frame.source[0] == '@' ? frame.source + 1 : frame.short_src;
-    WriteError("Ended by a signal in the script " + std::string(name) + " at line " +
-               std::to_string(frame.currentline));
-    return;
-  }
-}
-
 void CountHook(lua_State* L, lua_Debug*) {
   // The signal handlers only count; here, between two instructions, the script can be named.
-  if (TerminationDue()) SayWhereEnded(L);
+  if (TerminationDue()) {
+    WriteError("Ended by a signal in the script " + ScriptPlace(L));
+  } else if (TakeInterruptNotice()) {
+    // The first Ctrl-C waits for the script to end, which a script that loops never does.
+    WriteError("Ctrl-C came during the script " + ScriptPlace(L) +
+               "; the game asks about it once the script ends, and a second Ctrl-C ends the "
+               "game now.");
+  }
   ActOnTerminationSignals();
   TScriptBudget* budget = LimitsOf(L).budget;
   if (!budget) return;
@@ -127,6 +120,18 @@ std::vector<lua_State*>& AbandonedStates() {
 }
 
 }  // namespace
+
+// The innermost script frame: a script loops there, or called the function that does.
+std::string ScriptPlace(lua_State* L) {
+  lua_Debug frame;
+  for (int level = 0; L && lua_getstack(L, level, &frame); ++level) {
+    lua_getinfo(L, "Sl", &frame);
+    if (frame.currentline < 0) continue;  // a native function
+    const char* name = frame.source[0] == '@' ? frame.source + 1 : frame.short_src;
+    return std::string(name) + " at line " + std::to_string(frame.currentline);
+  }
+  return "";
+}
 
 void CheckTimeBudget(lua_State* L) {
   TScriptBudget* budget = LimitsOf(L).budget;

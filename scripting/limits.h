@@ -1,10 +1,12 @@
 #pragma once
 // The game's one Lua state under limits: its allocator keeps the whole state within a memory
 // ceiling while scripts run, and a count hook acts on the signals that end the program while
-// a script runs (every 1000 instructions), naming the script and line on standard error, and
+// a script runs (every 1000 instructions), naming the script and line on standard error (also
+// at a first Ctrl-C, which waits for the script to end, to say that a second one ends it), and
 // holds an untrusted run to a budget of its own (every 100).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct lua_State;
 
@@ -27,6 +29,10 @@ struct TScriptBudget {
 // spent. The count hook looks every 100 instructions; compiling runs none, so whoever compiles
 // untrusted text looks once it is compiled.
 void CheckTimeBudget(lua_State* L);
+
+// Where the state runs a script now: its innermost script frame, "Triggers/loop.lua at line 3"
+// (the script's name as Lua's messages give it); empty when no script runs.
+std::string ScriptPlace(lua_State* L);
 
 // A fresh state under the limits, its count hook set; null when there is no memory for one.
 lua_State* OpenLimitedState();

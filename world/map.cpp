@@ -1,6 +1,9 @@
 // The map: creation, deep copy, drawing and the 7556-byte map file.
 #include "world/map.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/globals.h"
 #include "core/working_folder.h"
 #include "dialogs/dialogs.h"
@@ -9,6 +12,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/system/app.h"
 #include "platform/system/text.h"
+#include "scripting/commands.h"
 #include "world/tile.h"
 
 TMapPtr TMap::Create() {
@@ -37,22 +41,59 @@ std::string CaseVariant(const std::string& folder, const std::string& name) {
   return "";
 }
 
+// The edit distance of two names, a swap of two neighbours counting as one edit.
+size_t Distance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The file of the map folder whose name is nearest to `name`, a slip of one or two letters
+// ("forset.map" for "forest.map"); "" when none is that near.
+std::string NearName(const std::string& folder, const std::string& name) {
+  std::string nearest;
+  size_t best = 3;
+  for (const std::string& entry : LoadDir(folder, 1)) {
+    const size_t distance = Distance(Lower(entry), Lower(name));
+    if (distance < best && distance * 3 <= name.size()) {
+      best = distance;
+      nearest = entry;
+    }
+  }
+  return nearest;
+}
+
 // Why the map at `path` cannot be opened; for a working copy, also what the quest's map
-// folder holds under that name, since the working folder is gone when the game ends.
+// folder holds under that name (or a name near it), since the working folder is gone when
+// the game ends; and the script and line that asked for the map, when one did.
 std::string MapOpenFailure(const std::string& path) {
+  const std::string place = RunningScriptPlace();
+  const std::string asked = place.empty() ? "" : "; " + place + " asked for it";
   std::string why = ReadFailure(path);
   if (why.empty()) why = "it cannot be read";
   std::string said = "Could not open the map " + path + ": " + why;
-  if (!settings) return said;
+  if (!settings) return said + asked;
   const std::string name = WorkingCopyName(path);
-  if (name.empty()) return said;
+  if (name.empty()) return said + asked;
   const std::string shipped = settings->mapDir + name;
-  if (FileType(shipped) == FILETYPE_FILE) return said + "; the quest's map " + shipped + " is there";
+  if (FileType(shipped) == FILETYPE_FILE)
+    return said + "; the quest's map " + shipped + " is there" + asked;
   said += "; the quest has no map " + shipped + " either";
   const std::string folder = ExtractDir(shipped) + "/";
   const std::string variant = CaseVariant(folder, StripDir(shipped));
+  const std::string near = variant.empty() ? NearName(folder, StripDir(shipped)) : "";
   if (!variant.empty()) said += ", only " + folder + variant + ", whose name differs in case";
-  return said;
+  if (!near.empty()) said += ", but it has " + folder + near + ", a name near it";
+  return said + asked;
 }
 
 }  // namespace

@@ -35,5 +35,9 @@ void ActOnTerminationSignals();
 // long work can say first where it was.
 bool TerminationDue();
 
+// True once for a first SIGINT that waits for the event pump: long work that takes no events
+// can say that it is waiting and that a second one ends the program.
+bool TakeInterruptNotice();
+
 // Brings the platform modules up (timers, events, audio drivers). Idempotent.
 void PlatformInit();

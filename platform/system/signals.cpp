@@ -14,6 +14,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-
 std::atomic<int> quitSignals{0};       // SIGTERM and SIGHUP
 std::atomic<int> interruptSignals{0};  // SIGINT
 bool interruptUnanswered = false;      // a SIGINT's terminate request awaits its answer
+bool interruptNoticed = false;         // TakeInterruptNotice has told of the SIGINT pending
 void (*quitHandler)() = nullptr;
 
 extern "C" void OnQuitSignal(int) { quitSignals.fetch_add(1); }
@@ -23,6 +24,7 @@ void Quit() {
   quitSignals = 0;
   interruptSignals = 0;
   interruptUnanswered = false;
+  interruptNoticed = false;
   if (quitHandler) quitHandler();
   else End();
 }
@@ -57,6 +59,13 @@ bool TakeTerminationRequest(bool asking) {
   }
   if (interrupts == 0 || !asking) return false;
   interruptUnanswered = true;
+  interruptNoticed = false;
+  return true;
+}
+
+bool TakeInterruptNotice() {
+  if (interruptNoticed || interruptUnanswered || interruptSignals.load() == 0) return false;
+  interruptNoticed = true;
   return true;
 }
 

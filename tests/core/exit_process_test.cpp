@@ -77,6 +77,9 @@ struct LoopCase {
   const char* trigger;  // the entry trigger of looping.map
   std::vector<int> signals;
   const char* where;  // the script and line that standard error names
+  // Each signal but the last waits until standard error says that the script is waited for
+  // and that a second Ctrl-C ends the game.
+  bool oneByOne = false;
 };
 
 class SignalsEndAScriptThatNeverEnds : public ::testing::TestWithParam<LoopCase> {};
@@ -98,7 +101,15 @@ TEST_P(SignalsEndAScriptThatNeverEnds, WithStatus0) {
   GameProcess game(program, root + "/home", root);
   // The refused map is said just before the loop begins, and no event is taken after it.
   ASSERT_TRUE(game.WaitForError("Refused the map \"../looping\"")) << game.Error();
-  for (int sig : c.signals) game.Signal(sig);
+  const std::string waiting = std::string("Ctrl-C came during the script ") + c.where +
+                              "; the game asks about it once the script ends, and a second "
+                              "Ctrl-C ends the game now.";
+  for (size_t i = 0; i < c.signals.size(); ++i) {
+    game.Signal(c.signals[i]);
+    if (c.oneByOne && i + 1 < c.signals.size()) {
+      ASSERT_TRUE(game.WaitForError(waiting + "\n")) << game.Error();
+    }
+  }
   EXPECT_EQ(game.Wait(), 0) << game.Error();
   EXPECT_FALSE(fs::exists(user / "Temporary Files"));
   const std::vector<std::string> lines = Lines(game.Error());
@@ -121,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Triggers/loop.lua at line 2"},
         LoopCase{"TriggerInterruptTwice", "GoToMap('looping.map', 7)", LOOP "while true do end",
                  {SIGINT, SIGINT}, "Triggers/loop.lua at line 2"},
+        LoopCase{"TriggerInterruptThenAgain", "GoToMap('looping.map', 7)",
+                 LOOP "local n = 0\nwhile true do n = n + 1 end", {SIGINT, SIGINT},
+                 "Triggers/loop.lua at line 3", true},
         // The loop is in a function that the script made and another thread of Lua runs.
         LoopCase{"CoroutineTerm", "GoToMap('looping.map', 7)",
                  LOOP "coroutine.wrap(function()\n  local t = {}\n"
@@ -141,6 +155,8 @@ TEST(GameFailures, EachSaysWhatFailed) {
     map->mapEntryTrigger = n;
     map->SaveMap(root + "/Resources/Maps/" + names[n - 1] + ".map");
   }
+  // Of the optional interface pictures the quest has one, and it is damaged.
+  fs::copy_file(root + "/Resources/Images/damaged.png", root + "/Resources/Images/coins.png");
   GameProcess game(program, root + "/home", root);
   ASSERT_TRUE(game.WaitForError("Could not open the map ")) << game.Error();
   // The missing map's text box waits for a key that cannot come. Meanwhile what the set-up
@@ -156,13 +172,15 @@ TEST(GameFailures, EachSaysWhatFailed) {
            "Could not load the image " + res + "Images/hero.png" + missing,
            "Could not load the image " + res +
                "Images/damaged.png: not a PNG, JPEG, BMP or TGA image",
+           "Could not load the image " + res +
+               "Images/coins.png: not a PNG, JPEG, BMP or TGA image",
            "Could not load the sound " + res + "Sounds/gone.wav" + missing,
            "Could not load the sound " + res + "Sounds/noise.wav: not a WAV or Ogg Vorbis file",
            "Could not open the table " + res + "item.dat" + missing,
            "Could not load the music " + res + "Music/gone.ogg" + missing,
            "Could not open the map " + testsupport::GameUserDir(root) +
                "/Temporary Files/nowhere.map" + missing + "; the quest has no map " + res +
-               "Maps/nowhere.map either"}) {
+               "Maps/nowhere.map either; Triggers/setup.lua at line 11 asked for it"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }
   // Lua's messages, and for the run-time errors the script frames that led to them: the
@@ -187,16 +205,19 @@ TEST(GameFailures, EachSaysWhatFailed) {
                 "\tTriggers/setup.lua:7: in main chunk",
                 "Error in the script " + res + "Triggers/bad_argument.lua: "
                 "Triggers/bad_argument.lua:3: bad argument #1 to 'GiveGold' "
-                "(number expected, got string)",
+                "(number expected for amount, got string)",
                 "\tTriggers/bad_argument.lua:3: in main chunk",
                 "\tTriggers/setup.lua:9: in main chunk",
             }))
       << game.Error();
   // What is absent by design says nothing: the empty line of the trigger table (the third
   // map's entry trigger), the missing map's text box without a portrait, the empty line of
-  // the sound table.
+  // the sound table, the optional interface pictures the quest leaves out.
   for (const std::string& line : lines) {
     EXPECT_FALSE(EndsWith(line, ": Is a directory")) << line;
+    EXPECT_EQ(line.find("menu.png"), std::string::npos) << line;
+    EXPECT_EQ(line.find("talk.png"), std::string::npos) << line;
+    EXPECT_EQ(line.find("interface.png"), std::string::npos) << line;
   }
 }
 

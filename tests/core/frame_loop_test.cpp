@@ -171,9 +171,10 @@ TEST_F(FrameLoop, TheExitQuestionEndsTheGameOnYesAndPlayGoesOnAfterNo) {
   for (const auto& way : ways) {
     for (const auto& answer : answers) {
       SCOPED_TRACE(std::string(way.name) + " answered " + answer.name);
-      // "Yes" ends the process with status 0.
+      // "Yes" ends the process with status 0. The quest has no portrait for the question, an
+      // optional picture: nothing is said of it.
       EXPECT_EXIT(AskThenPlayOn(way.ask, answer.keys),
-                  testing::ExitedWithCode(answer.ends ? 0 : kPlayWentOn), "");
+                  testing::ExitedWithCode(answer.ends ? 0 : kPlayWentOn), "^$");
       // It deletes the working folder with the unsaved map; the save folder stays.
       EXPECT_EQ(fs::exists(root / "Temporary Files" / "a.map"), !answer.ends);
       EXPECT_TRUE(fs::is_directory(root / "Save"));

@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A triggers.dat of 9 lines.
 const TQuestNames kNames{{{"grass", 2}, {"wall", 4}, {"plate", 25}, {"treetop", 6}},
-                         {{"village_entry.lua", 2}, {"plate.lua", 4}}};
+                         {{"village_entry.lua", 2}, {"plate.lua", 4}},
+                         9};
 
 std::string Grid(const std::string& special) {
   std::string grid;
@@ -111,29 +113,35 @@ TEST_F(MapDescriptionTest, MistakesSayWhatWasFoundAndWhatWasExpected) {
       {"tab in a row", kLegend + Grid("....\t..............."),
        ":16: '\\t' in column 4 has no cell line (cells: # . P t)"},
       {"unknown tile", "cell . ground=gras\n",
-       ":1: in 'ground=gras', unknown tile 'gras': " + tileNames},
+       ":1: cell '.': in 'ground=gras', unknown tile 'gras': " + tileNames},
       {"tile not given", "cell . ground=grass feature\n",
-       ":1: in 'feature', no tile given: " + tileNames},
+       ":1: cell '.': in 'feature', no tile given: " + tileNames},
       {"unknown trigger of a cell", "cell . ground=grass touch=plates.lua\n",
-       ":1: in 'touch=plates.lua', unknown trigger 'plates.lua': " + triggerNames},
+       ":1: cell '.': in 'touch=plates.lua', unknown trigger 'plates.lua': " + triggerNames},
+      {"trigger number beyond triggers.dat", "cell P ground=grass touch=10\n",
+       ":1: cell 'P': in 'touch=10', trigger 10 is not in triggers.dat, which has 9 lines: a "
+       "trigger number runs from 1 to 9, and 0 is none"},
+      {"negative map trigger", "exit -1\n",
+       ":1: in the exit trigger, trigger -1 is not in triggers.dat, which has 9 lines: a "
+       "trigger number runs from 1 to 9, and 0 is none"},
       {"unknown map trigger", "entry nowhere.lua\n",
        ":1: in the entry trigger, unknown trigger 'nowhere.lua': " + triggerNames},
       {"map trigger not given", "clear\n", ":1: in the clear trigger, no trigger given: " +
                                                triggerNames},
       {"map number", "id seven\n", ":1: the map number 'seven' is not a whole number"},
       {"unknown token", "cell . ground=grass walk=1\n",
-       ":1: unknown token 'walk=1': a cell takes ground=, feature=, object=, overlay=, touch= "
-       "and talk="},
+       ":1: cell '.': unknown token 'walk=1': a cell takes ground=, feature=, object=, overlay=, "
+       "touch= and talk="},
       {"no ground", "cell . feature=wall\n",
        ":1: cell '.' has no ground: every cell needs ground=TILE"},
       {"two characters", "cell ab ground=grass\n",
        ":1: a cell line names one character, and this one names 'ab'"},
       {"overlay without alpha", "cell . ground=grass overlay=treetop\n",
-       ":1: in 'overlay=treetop', an overlay needs its alpha after '@', such as "
+       ":1: cell '.': in 'overlay=treetop', an overlay needs its alpha after '@', such as "
        "overlay=treetop@0.7"},
       {"alpha not a number", "cell . ground=grass overlay=treetop@half\n",
-       ":1: in 'overlay=treetop@half', the overlay's alpha 'half' is not a number: it is "
-       "written as 0.7, from 0.0 (invisible) to 1.0 (solid)"},
+       ":1: cell '.': in 'overlay=treetop@half', the overlay's alpha 'half' is not a number: it "
+       "is written as 0.7, from 0.0 (invisible) to 1.0 (solid)"},
       {"unknown line", "walls everywhere\n",
        ":1: unknown line 'walls everywhere': a line before the grid is id, entry, exit, clear, "
        "cell, grid, or a // comment"},
@@ -194,6 +202,7 @@ TEST(QuestNamesTest, TilesCountKeptLinesAndTriggersCountFromOne) {
   EXPECT_EQ(names.tiles.at("grass"), 1);
   EXPECT_EQ(names.triggers.at("death.lua"), 1);
   EXPECT_EQ(names.triggers.at("plate.lua"), 2);
+  EXPECT_EQ(names.triggerLines, 2);
   EXPECT_FALSE(ReadQuestNames((dir / "none.dat").string(), (dir / "triggers.dat").string(), names, error));
   fs::remove_all(dir);
 }
@@ -239,8 +248,8 @@ TEST(MapToolTest, BuildsDescriptionsIntoTheQuestsMapsFolder) {
   std::tie(status, err) = build("bad.txt");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err, "corvel_maps: " + (quest / "MapText/bad.txt").string() +
-                     ":1: in 'ground=sand', unknown tile 'sand': a tile is a picture's file "
-                     "name as it stands in tiles.dat, without \".png\"\n");
+                     ":1: cell '.': in 'ground=sand', unknown tile 'sand': a tile is a "
+                     "picture's file name as it stands in tiles.dat, without \".png\"\n");
   EXPECT_FALSE(fs::exists(quest / "Maps/bad.map"));
   fs::remove_all(quest);
 }

@@ -122,17 +122,25 @@ TEST_F(ScriptArgsTest, ValuesCheckAndConvertByTheRules) {
   }
 }
 
-// A value that does not check is named by its place in the call; a call with too few values
-// names the arguments missing (the first ones: the values passed are read as the last) and
-// how many the command takes.
-TEST_F(ScriptArgsTest, AnArgumentErrorNamesTheValueAtFaultOrTheMissingArguments) {
+// A value that does not check is named by its place in the call and its argument's name; a
+// call with too few values says how many the command takes, their names, and how many it was
+// given (the values passed are read as the last arguments, so "#1" would point at the wrong one).
+TEST_F(ScriptArgsTest, AnArgumentErrorNamesTheValueAtFaultOrTheCountsAndNames) {
   const std::pair<const char*, std::string> cases[] = {
-      {"GiveGold('x')", "bad argument #1 to 'GiveGold' (number expected, got string)"},
-      {"GiveGold(5, 'x')", "bad argument #2 to 'GiveGold' (number expected, got string)"},
-      {"GiveGold()", "missing argument #1 of 'GiveGold' (it takes 1, got 0)"},
-      {"ProbePair(5)", "missing argument #1 of 'ProbePair' (it takes 2, got 1)"},
-      {"DisplayText('hi')", "missing arguments #1 to #3 of 'DisplayText' (it takes 4, got 1)"},
-      {"DisplayText('hi', 255, 255)", "missing argument #1 of 'DisplayText' (it takes 4, got 3)"},
+      {"GiveGold('x')", "bad argument #1 to 'GiveGold' (number expected for amount, got string)"},
+      {"GiveGold(5, 'x')",
+       "bad argument #2 to 'GiveGold' (number expected for amount, got string)"},
+      {"GiveGold()", "'GiveGold' takes 1 value (amount); it was given 0"},
+      {"SetFlag(1)", "'SetFlag' takes 2 values (flag, value); it was given 1"},
+      {"DisplayText('hi')", "'DisplayText' takes 4 values (text, r, g, b); it was given 1"},
+      {"DisplayText('hi', 255, 255)",
+       "'DisplayText' takes 4 values (text, r, g, b); it was given 3"},
+      {"DisplayText({}, 1, 2, 3)",
+       "bad argument #1 to 'DisplayText' (string expected for text, got table)"},
+      {"DisplayTextP('hi', 1, 2, 3, 'p.png', nil)",
+       "bad argument #6 to 'DisplayTextP' (number expected for imageRight, got nil)"},
+      // A function of no command: the name it was called by, no argument names.
+      {"ProbePair(5)", "'ProbePair' takes 2 values; it was given 1"},
       {"ProbePair({}, 5)", "bad argument #1 to 'ProbePair' (string expected, got table)"},
       {"ProbePair(1, 2, 'x', 'y')", "bad argument #4 to 'ProbePair' (number expected, got string)"},
   };

@@ -128,6 +128,34 @@ TEST_F(PlayerCommandTest, Inventory) {
   EXPECT_EQ(gameItem[1]->ammoImage, 2);
 }
 
+// A number that names nothing in its table does nothing, as before, and is said once on
+// standard error with the script and line, however often the command runs; a number that
+// the table has (an empty line of sounds.dat included) says nothing.
+TEST_F(PlayerCommandTest, NumbersBeyondTheirTablesAreSaidOnce) {
+  music = {settings->musicDir + "title.ogg"};
+  sound = {nullptr, nullptr};
+  const std::string at = "' in " + LuaTempPath("snippet.lua") + " at line 2 does nothing: ";
+  const struct {
+    const char* call;
+    std::string said;
+  } cases[] = {
+      {"PlayMusic(9)", "'PlayMusic" + at + "music.dat has no track 9, only 0\n"},
+      {"PlaySound(9)", "'PlaySound" + at + "sounds.dat has no sound 9, only 0 to 1\n"},
+      {"PlaySound(-1)", "'PlaySound" + at + "sounds.dat has no sound -1, only 0 to 1\n"},
+      {"AddNPC(7, 'bear', 10, 10)", "'AddNPC" + at + "npc.dat has no kind 7, only 0 to 1\n"},
+      {"GiveItem(30)", "'GiveItem" + at + "item.dat has no item 30\n"},
+      {"PlaySound(1) GiveItem(0) AddNPC(1, 'w', 10, 10)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Outcome(std::string("for i = 1, 3 do\n") + c.call + "\nend r = 'done'"), "done");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+  }
+  EXPECT_EQ(npcList.Count(), 3u);  // the wanderers
+  EXPECT_EQ(Inventory(), "slot0 0/0/0/0 slot1 0/0/0/0 primary 0 got nil");
+}
+
 TEST_F(PlayerCommandTest, PrimaryHandSharesTheSlotObject) {
   ASSERT_EQ(RunLua("GiveItem(2) SetPrimary(2)"), 1);
   EXPECT_EQ(player->primary, player->item[0]);

@@ -152,14 +152,17 @@ TEST_F(ScriptEngineTest, RunScriptFileFailuresByKind) {
   }
 }
 
-// A script that keeps failing to load the same way (a touch trigger's missing script, asked
-// on every tick that the player moves over its cell) is said once; a different failure, or
-// the same one after the script has loaded, is said again.
-TEST_F(ScriptEngineTest, ARepeatedLoadFailureIsSaidOnce) {
+// A script that keeps failing the same way (a touch trigger's missing script, asked on every
+// tick that the player moves over its cell; a movement trigger that fails on every tick) is
+// said once. A different failure is said again, and so is the same one after the script has
+// loaded (a load failure) or after its text has changed (a run-time error).
+TEST_F(ScriptEngineTest, ARepeatedFailureIsSaidOnce) {
   const std::string path = LuaTempPath("to_forest2.lua");
   std::remove(path.c_str());
   const std::string gone = "Could not load the script @: cannot open @: No such file or directory\n";
   const std::string broken = "Could not load the script @: @:1: unexpected symbol near '<eof>'\n";
+  const std::string failed = "Error in the script @: @:1: attempt to index global 'npc' (a nil "
+                             "value)\n\t@:1: in main chunk\n";
   const struct {
     const char* step;
     const char* text;  // the file's, none when null
@@ -167,9 +170,20 @@ TEST_F(ScriptEngineTest, ARepeatedLoadFailureIsSaidOnce) {
   } steps[] = {
       {"missing", nullptr, gone},
       {"still missing", nullptr, ""},
-      {"broken", "AddPlayer(", broken},
       {"fine", "ran = 'yes'", ""},
       {"missing again", nullptr, gone},
+      {"broken", "AddPlayer(", broken},
+      {"fails while running", "x = npc.name", failed},
+      {"the same file written again", "x = npc.name", ""},
+      {"edited, failing the same way", "x = npc.name -- edited", failed},
+      {"fixed", "x = 1", ""},
+      {"failing again as before", "x = npc.name -- edited", failed},
+      {"missing once more", nullptr, gone},
+      {"back as it was", "x = npc.name -- edited", failed},
+      {"a failure whose text changes", "n = (n or 0) + 1 error('run ' .. n)",
+       "Error in the script @: @:1: run 1\n\t@:1: in main chunk\n"
+       "Error in the script @: @:1: run 2\n\t@:1: in main chunk\n"
+       "Error in the script @: @:1: run 3\n\t@:1: in main chunk\n"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.step);

@@ -1,6 +1,6 @@
 // The command reference for quest authors (docs/script-commands.md) against the engine: the
-// commands it lists are exactly those registered, with the arguments a script must pass and
-// the kind (text or number) each one is read as.
+// commands it lists are exactly those registered, with the arguments a script must pass, the
+// kind (text or number) each one is read as, and the names the argument errors give them.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -21,14 +21,16 @@
 
 namespace {
 
-// A command as a script sees it: 's' for an argument read as text, 'n' for a number.
+// A command as a script sees it: 's' for an argument read as text, 'n' for a number, and the
+// arguments' names ("text, r, g, b").
 struct TSignature {
   std::string kinds;
-  bool operator==(const TSignature& o) const { return kinds == o.kinds; }
+  std::string names;
+  bool operator==(const TSignature& o) const { return kinds == o.kinds && names == o.names; }
 };
 
 std::ostream& operator<<(std::ostream& out, const TSignature& s) {
-  return out << s.kinds.size() << " argument(s) \"" << s.kinds << "\"";
+  return out << s.kinds.size() << " argument(s) \"" << s.kinds << "\" (" << s.names << ")";
 }
 
 // "### Name(a, b)" headings, each followed by "- `a`, `b` (kind): ..." lines.
@@ -46,6 +48,7 @@ std::map<std::string, TSignature> DocumentedCommands(const std::string& path) {
   auto finish = [&] {
     if (current.empty()) return;
     TSignature& s = commands[current];
+    for (const std::string& name : names) s.names += (s.names.empty() ? "" : ", ") + name;
     for (const std::string& name : names) {
       EXPECT_TRUE(kindOf.count(name)) << current << ": no kind given for `" << name << "`";
       s.kinds += kindOf.count(name) ? kindOf[name] : '?';
@@ -121,11 +124,14 @@ int BadArgument(const std::string& error, std::string* expected = nullptr) {
   return std::stoi(m[1]);
 }
 
-// How many arguments a call with none says the command takes ("it takes N, got 0"); 0 when
-// the call gave another error.
-int TakesCount(const std::string& error) {
+// How many arguments a call with none says the command takes, and their names ("takes 2
+// values (flag, value); it was given 0"); 0 when the call gave another error.
+int TakesCount(const std::string& error, std::string* names) {
   std::smatch m;
-  if (!std::regex_search(error, m, std::regex(R"(\(it takes (\d+), got 0\))"))) return 0;
+  if (!std::regex_search(error, m,
+                         std::regex(R"(takes (\d+) values? \(([^)]*)\); it was given 0$)")))
+    return 0;
+  *names = m[2];
   return std::stoi(m[1]);
 }
 
@@ -133,25 +139,27 @@ int TakesCount(const std::string& error) {
 // arguments fails saying how many the command takes; then, with that many arguments, those
 // known so far passed as valid values and the others as tables, each failing read names the
 // place and the kind of one more argument.
-std::string Probe(lua_State* L, const std::string& name) {
+TSignature Probe(lua_State* L, const std::string& name) {
   const std::string none = Call(L, name, "");
-  if (none.empty()) return "";  // it ran: it reads no arguments
-  const int count = TakesCount(none);
-  if (count <= 0 || count > 20) return "?";
-  std::string args(static_cast<size_t>(count), 't');
+  if (none.empty()) return {};  // it ran: it reads no arguments
+  TSignature signature;
+  const int count = TakesCount(none, &signature.names);
+  if (count <= 0 || count > 20) return {"?", ""};
+  std::string& args = signature.kinds;
+  args.assign(static_cast<size_t>(count), 't');
   for (int known = 0; known < count; ++known) {
     std::string expected;
     const int at = BadArgument(Call(L, name, args), &expected) - 1;  // 0-based position
-    if (at < 0 || at >= count || args[at] != 't') return "?";
+    if (at < 0 || at >= count || args[at] != 't') return {"?", signature.names};
     args[at] = expected == "string" ? 's' : 'n';
   }
-  return args;
+  return signature;
 }
 
 // Probes in a child process: a command that reads no arguments runs there, whatever it does.
-std::string ProbeApart(lua_State* L, const std::string& name) {
+TSignature ProbeApart(lua_State* L, const std::string& name) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return "?";
+  if (pipe(pipeFds) != 0) return {"?", ""};
   const pid_t child = fork();
   if (child == 0) {
     close(pipeFds[0]);
@@ -159,7 +167,8 @@ std::string ProbeApart(lua_State* L, const std::string& name) {
     dup2(quiet, 1);
     dup2(quiet, 2);
     alarm(5);
-    const std::string result = Probe(L, name) + "\n";
+    const TSignature probed = Probe(L, name);
+    const std::string result = probed.kinds + "\n" + probed.names + "\n";
     if (write(pipeFds[1], result.data(), result.size()) < 0) _exit(1);
     _exit(0);
   }
@@ -171,8 +180,9 @@ std::string ProbeApart(lua_State* L, const std::string& name) {
   close(pipeFds[0]);
   waitpid(child, nullptr, 0);
   // No answer: the command ran (and crashed or kept the child busy without a world).
-  if (result.empty()) return "";
-  return result.substr(0, result.find('\n'));
+  if (result.empty()) return {};
+  const size_t end = result.find('\n');
+  return {result.substr(0, end), result.substr(end + 1, result.find('\n', end + 1) - end - 1)};
 }
 
 TEST(CommandReference, ListsEveryRegisteredCommandWithItsArguments) {
@@ -186,7 +196,7 @@ TEST(CommandReference, ListsEveryRegisteredCommandWithItsArguments) {
   lua_State* L = lua->m_lua_state;
   std::map<std::string, TSignature> registered;
   for (const std::string& name : NativeGlobals(L))
-    if (!library.count(name)) registered[name] = TSignature{ProbeApart(L, name)};
+    if (!library.count(name)) registered[name] = ProbeApart(L, name);
 
   EXPECT_EQ(registered.size(), 58u);
   for (const auto& [name, signature] : registered) {

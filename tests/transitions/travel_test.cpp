@@ -104,18 +104,24 @@ TEST_F(TravelTest, MapNamesAndFullPaths) {
 // A trip to a map that cannot be read (a name misspelt in case, a map that is nowhere) does
 // not happen: its box shows once, the exit trigger does not run, nothing is written, and the
 // map in play stays as it was, with its NPCs and the player where he stood. The line names
-// the quest's own map and one whose name differs in case.
+// the quest's own map and one whose name differs in case or is near, and the script and line
+// that asked.
 TEST_F(TravelTest, ATripToAMapThatCannotBeReadDoesNotHappen) {
   const std::string temp = settings->tempDir, maps = settings->mapDir;
+  const std::string asked = "; " + LuaTempPath("snippet.lua") + " at line 1 asked for it\n";
   const struct {
     const char* map;
     std::string said;
   } cases[] = {
       {"B.map", "Could not open the map " + temp + "B.map: No such file or directory; the quest " +
                     "has no map " + maps + "B.map either, only " + maps +
-                    "b.map, whose name differs in case\n"},
+                    "b.map, whose name differs in case" + asked},
       {"missing.map", "Could not open the map " + temp + "missing.map: No such file or " +
-                          "directory; the quest has no map " + maps + "missing.map either\n"},
+                          "directory; the quest has no map " + maps + "missing.map either" +
+                          asked},
+      {"a.mpa", "Could not open the map " + temp + "a.mpa: No such file or directory; the quest " +
+                    "has no map " + maps + "a.mpa either, but it has " + maps +
+                    "a.map, a name near it" + asked},
   };
   currentMap->LoadMap(temp + "a.map");
   currentMap->mapExitTrigger = 1;  // exit.lua: marks cell (0, 0) and adds "fromExit"
@@ -148,7 +154,10 @@ TEST_F(TravelTest, ATripToAMapThatCannotBeReadDoesNotHappen) {
   Script({Key(EVENT_KEYDOWN, settings->kEnter)}, [this] { return LuaNumber("entries") == 1; });
   testing::internal::CaptureStderr();
   ASSERT_EQ(RunLua("entries = 0 GoToMap('b.map', 7)"), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), cases[1].said);
+  const std::string said = cases[1].said;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            said.substr(0, said.find("; " + LuaTempPath("")) + 2) +
+                "Triggers/to_missing.lua at line 3 asked for it\n");
   EXPECT_TRUE(script.empty());
   EXPECT_EQ(LuaNumber("entries"), 1);
   EXPECT_EQ(currentMap->mapFile, temp + "b.map");

@@ -70,7 +70,14 @@ const char* const kTriggerNames =
     "a trigger is a script's name as it stands in triggers.dat, or a trigger number";
 
 bool Trigger(const TQuestNames& names, const std::string& s, int& value, std::string& error) {
-  if (Number(s, value)) return true;
+  if (Number(s, value)) {
+    if (value >= 0 && value <= names.triggerLines) return true;
+    const std::string lines = std::to_string(names.triggerLines);
+    error = "trigger " + s + " is not in triggers.dat, which has " + lines +
+            (names.triggerLines == 1 ? " line" : " lines") + ": a trigger number runs from 1 to " +
+            lines + ", and 0 is none";
+    return false;
+  }
   const auto it = names.triggers.find(s);
   if (it == names.triggers.end()) {
     error = s.empty() ? std::string("no trigger given: ") + kTriggerNames
@@ -177,6 +184,7 @@ bool ReadQuestNames(const std::string& tilesDat, const std::string& triggersDat,
   lines.clear();
   if (!ReadLines(triggersDat, lines)) return error = "cannot read " + triggersDat, false;
   for (size_t i = 0; i < lines.size(); ++i) names.triggers[lines[i]] = static_cast<int>(i + 1);
+  names.triggerLines = static_cast<int>(lines.size());
   return true;
 }
 
@@ -244,7 +252,8 @@ bool BuildMap(const std::string& source, const std::string& target, const TQuest
       spec.object.walkability = 1;
       spec.overlay.tileID = -1;
       spec.overlay.walkability = 1;
-      if (!CellSpec(names, tokens, spec, error)) return error = where + error, false;
+      if (!CellSpec(names, tokens, spec, error))
+        return error = where + "cell '" + c + "': " + error, false;
       if (spec.ground.tileID < 0)
         return error = where + "cell '" + c + "' has no ground: every cell needs ground=TILE",
                false;

@@ -5,10 +5,12 @@
 #include <vector>
 
 // Names of the quest's tables: tile file names (without ".png") to tile numbers, trigger
-// script names to trigger numbers.
+// script names to trigger numbers, and the number of lines of triggers.dat (the highest
+// trigger number).
 struct TQuestNames {
   std::map<std::string, int> tiles;
   std::map<std::string, int> triggers;
+  int triggerLines = 0;
 };
 
 // Reads "tiles.dat" and "triggers.dat" the way the game counts their lines.

@@ -288,7 +288,14 @@ struct BmpCase {
   uint32_t gap;          // bytes between the header (and palette) and the pixels
   int tolerance;         // masks narrower than 8 bits round
   bool zeroFourth = false;  // plain 32 bits: 0 in the fourth byte of every pixel
+  bool clearBottom = false;  // plain 32 bits: the bottom row fully transparent, a margin
 };
+
+// The pixel as painted: in a sprite with a transparent margin, the bottom row has alpha 0.
+uint32_t Painted(const BmpCase& c, int x, int y) {
+  const uint32_t argb = SourceArgb(x, y);
+  return c.clearBottom && y == kHeight - 1 ? argb & 0xFFFFFF : argb;
+}
 
 // The 32-bit word stored for a pixel under the masks: every channel cut to the width of its
 // mask, and rubbish in bits that no mask covers.
@@ -310,7 +317,7 @@ uint32_t Packed(const BmpCase& c, int x, int y) {
 // something in the fourth bytes.
 uint32_t BmpShows(const BmpCase& c, int x, int y) {
   if (c.bpp == 8) return BmpPaletteColour(static_cast<int>(Noise(x, y, 4) % kBmpPalette));
-  const uint32_t argb = SourceArgb(x, y);
+  const uint32_t argb = Painted(c, x, y);
   const bool alpha = c.bpp == 32 && (c.compression == 0 ? !c.zeroFourth
                                                          : c.masks[3] && (c.compression == 6 ||
                                                                           c.headerSize >= 56));
@@ -355,7 +362,7 @@ std::vector<uint8_t> BmpFile(const BmpCase& c) {
         const uint32_t argb = SourceArgb(x, y);
         for (int shift : {0, 8, 16}) pixels.push_back(static_cast<uint8_t>(argb >> shift));
       } else {
-        const uint32_t plain = c.zeroFourth ? SourceArgb(x, y) & 0xFFFFFF : SourceArgb(x, y);
+        const uint32_t plain = c.zeroFourth ? SourceArgb(x, y) & 0xFFFFFF : Painted(c, x, y);
         Put32(pixels, c.compression ? Packed(c, x, y) : plain);
       }
     }
@@ -378,6 +385,8 @@ TEST_F(ImageFormats, BmpsOfEveryDepthTheReaderTakes) {
       {"24-bit top-down, pixels after a gap", 24, true, 40, 0, {}, 0, 6, 0},
       {"32-bit, alpha in the fourth byte", 32, false, 40, 0, {}, 0, 0, 0},
       {"32-bit, the fourth byte 0 in every pixel", 32, true, 40, 0, {}, 0, 0, 0, true},
+      // Bottom-up: the transparent row is the first stored; the alpha rule looks at them all.
+      {"32-bit, a transparent bottom row", 32, false, 40, 0, {}, 0, 0, 0, false, true},
       {"32-bit bit fields, red in the low byte", 32, false, 40, 3,
        {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, 0, 0, 0},
       {"32-bit bit fields of 10 bits a colour", 32, true, 40, 3,
