@@ -25,26 +25,17 @@ void ResetEditor() {
 }  // namespace
 
 TConfig::TConfig() {
-  fullScreen = 1;
-  editMode = 0;
-  joystickMode = 0;
-  sound = 1;
-  music = 1;
+  for (const TConfigField& field : kConfigFields) {
+    if (field.byte) this->*field.byte = field.standard;
+  }
   SetFixedFolders(*this);
-  kUp = 38;
-  kDown = 40;
-  kLeft = 37;
-  kRight = 39;
-  kEnter = 13;
-  kInventory = 73;
-  kOption = 9;
-  kPrimary = 90;
-  kSecondary = 88;
-  kExit = 27;
-  kSave = 83;
-  kLoad = 76;
-  kEdit = 69;
-  kCheat = 67;
+}
+
+uint8_t ConfigDefault(uint8_t TConfig::*byte) {
+  for (const TConfigField& field : kConfigFields) {
+    if (field.byte == byte) return field.standard;
+  }
+  return 0;
 }
 
 int LoadConfig(const std::string& path) {
@@ -59,18 +50,10 @@ int LoadConfig(const std::string& path) {
                  "; the defaults are in force");
     if (FileType(path) == FILETYPE_NONE) SaveConfig(path);
   } else {
-    c.fullScreen = static_cast<uint8_t>(ReadByte(in));
-    c.sound = static_cast<uint8_t>(ReadByte(in));
-    c.music = static_cast<uint8_t>(ReadByte(in));
-    c.joystickMode = static_cast<uint8_t>(ReadByte(in));
-    c.editMode = static_cast<uint8_t>(ReadByte(in));
-    for (std::string* dir : {&c.mapDir, &c.imageDir, &c.soundDir, &c.musicDir, &c.saveDir,
-                             &c.tempDir, &c.triggerDir})
-      *dir = ReadLine(in);
-    for (uint8_t* key : {&c.kUp, &c.kDown, &c.kLeft, &c.kRight, &c.kPrimary, &c.kSecondary,
-                         &c.kEnter, &c.kInventory, &c.kOption, &c.kExit, &c.kSave, &c.kLoad,
-                         &c.kEdit, &c.kCheat})
-      *key = static_cast<uint8_t>(ReadByte(in));
+    for (const TConfigField& field : kConfigFields) {
+      if (field.byte) c.*field.byte = static_cast<uint8_t>(ReadByte(in));
+      else c.*field.line = ReadLine(in);
+    }
     CloseStream(in);
     SetFixedFolders(c);
   }
@@ -94,13 +77,10 @@ int SaveConfig(const std::string& path) {
     WriteError(FileFailure());
     return 0;
   }
-  for (uint8_t b : {c.fullScreen, c.sound, c.music, c.joystickMode, c.editMode}) WriteByte(out, b);
-  for (const std::string* dir : {&c.mapDir, &c.imageDir, &c.soundDir, &c.musicDir, &c.saveDir,
-                                 &c.tempDir, &c.triggerDir})
-    WriteLine(out, *dir);
-  for (uint8_t key : {c.kUp, c.kDown, c.kLeft, c.kRight, c.kPrimary, c.kSecondary, c.kEnter,
-                      c.kInventory, c.kOption, c.kExit, c.kSave, c.kLoad, c.kEdit, c.kCheat})
-    WriteByte(out, key);
+  for (const TConfigField& field : kConfigFields) {
+    if (field.byte) WriteByte(out, c.*field.byte);
+    else WriteLine(out, c.*field.line);
+  }
   // On failure the old file stays whole; the settings in force are kept until the next save.
   if (!ReplaceFile(out, temporary, path, TKeep::Kept)) WriteError(FileFailure());
   return 0;

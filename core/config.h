@@ -26,5 +26,44 @@ public:
   uint8_t currentInteraction = 0;
 };
 
+// The fields of "config.dat" in file order: a byte of the record with its default, or a
+// folder line (written and read, though the installation's folders are always in force).
+// The record's defaults, the file's reader and writer all go by it.
+struct TConfigField {
+  uint8_t TConfig::*byte;
+  uint8_t standard;
+  std::string TConfig::*line;
+};
+inline constexpr TConfigField kConfigFields[] = {
+    {&TConfig::fullScreen, 1, nullptr},
+    {&TConfig::sound, 1, nullptr},
+    {&TConfig::music, 1, nullptr},
+    {&TConfig::joystickMode, 0, nullptr},
+    {&TConfig::editMode, 0, nullptr},
+    {nullptr, 0, &TConfig::mapDir},
+    {nullptr, 0, &TConfig::imageDir},
+    {nullptr, 0, &TConfig::soundDir},
+    {nullptr, 0, &TConfig::musicDir},
+    {nullptr, 0, &TConfig::saveDir},
+    {nullptr, 0, &TConfig::tempDir},
+    {nullptr, 0, &TConfig::triggerDir},
+    {&TConfig::kUp, 38, nullptr},
+    {&TConfig::kDown, 40, nullptr},
+    {&TConfig::kLeft, 37, nullptr},
+    {&TConfig::kRight, 39, nullptr},
+    {&TConfig::kPrimary, 90, nullptr},
+    {&TConfig::kSecondary, 88, nullptr},
+    {&TConfig::kEnter, 13, nullptr},
+    {&TConfig::kInventory, 73, nullptr},
+    {&TConfig::kOption, 9, nullptr},
+    {&TConfig::kExit, 27, nullptr},
+    {&TConfig::kSave, 83, nullptr},
+    {&TConfig::kLoad, 76, nullptr},
+    {&TConfig::kEdit, 69, nullptr},
+    {&TConfig::kCheat, 67, nullptr},
+};
+// The default of a byte of the record.
+uint8_t ConfigDefault(uint8_t TConfig::*byte);
+
 int LoadConfig(const std::string& path);
 int SaveConfig(const std::string& path);

@@ -1,24 +1,9 @@
 // The frame loop: draw, show, one event, the logic step; and the exit confirmation.
 #include "core/game.h"
 #include "core/globals.h"
+#include "core/menus.h"
 #include "dialogs/dialogs.h"
 #include "platform/files/files.h"
-
-namespace {
-
-// The menu entries open the same screens as their keys.
-void MenuAction(int tag) {
-  switch (tag) {
-    case 100: KeyActions.save(); break;
-    case 101: KeyActions.load(0); break;
-    case 102: KeyActions.options(0); break;
-    case 103: KeyActions.inventory(); break;
-    case 201: DisplayOptions(AppTitle, "OK", "", "", 0, 255, 255, 255, "", 0); break;
-    default: break;
-  }
-}
-
-}  // namespace
 
 void MainGameLoopPass() {
   DrawScreen();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/config.h"
 #include "core/globals.h"
@@ -17,18 +18,25 @@ namespace {
 
 // Every line of the file, empty ones included; a file that cannot be opened reads as no
 // lines, and says so on standard error when `required`.
-std::vector<std::string> ReadLines(const std::string& path, bool required = true) {
+std::string ReadTable(const std::string& path, bool required) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    if (required) ReportFileFailure("open the table", path, "");
-    return {};
-  }
-  return TextLines(std::string(bytes.begin(), bytes.end()));
+  if (!ReadWholeFile(path, bytes) && required) ReportFileFailure("open the table", path, "");
+  return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<TNumberedLine> ReadRecordLines(const std::string& path, bool required = true) {
-  return RecordLines(ReadLines(path, required));
+std::vector<std::string> ReadLines(const std::string& path) {
+  return TextLines(ReadTable(path, true));
 }
+
+// Calls `record` with each record line of the table (ForEachRecordLine).
+void ReadRecords(const std::string& path, bool required,
+                 const std::function<void(size_t number, std::string_view line)>& record) {
+  ForEachRecordLine(ReadTable(path, required), [&](size_t number, std::string_view line) {
+    record(number, line);
+    return true;
+  });
+}
+
 
 // What a line of the item or NPC table holds, and what a comma in its text does to it.
 struct TRecordKind {
@@ -47,35 +55,53 @@ constexpr TRecordKind kNPCLine{
     "after it has moved down one"};
 
 // A line that begins as comments do in other files ("#", "--", ";", "/*"; "//" in item.dat).
-bool LooksLikeComment(const std::string& line) {
-  const std::string text = Trim(line);
+bool LooksLikeComment(std::string_view text) {
   for (const char* start : {"//", "#", "--", ";", "/*"})
-    if (text.rfind(start, 0) == 0) return true;
+    if (text.starts_with(start)) return true;
   return false;
 }
-constexpr size_t kRecordFields = 17;
 
-// The 17 comma-separated fields of a record line, padded with empty fields. A line that is
-// not empty but holds another number of fields is said on standard error with its file and
-// line; it is read all the same, its first 17 fields in order.
-std::vector<std::string> Fields(const std::string& path, const TNumberedLine& line,
+// What is said of a record line that is not blank and holds another number of fields than 17.
+std::string FieldsNote(const std::string& where, const TRecordFields& fields,
+                       const TRecordKind& kind) {
+  const size_t count = fields.count;
+  if (count == RECORD_FIELDS || fields.line.empty()) return "";
+  const std::string what = where + ": " + std::to_string(count) +
+                           (count == 1 ? " field" : " fields") + " where " + kind.line +
+                           " has 17; ";
+  if (LooksLikeComment(fields.line)) return what + kind.comment;
+  if (count > RECORD_FIELDS)
+    return what + "a comma in " + kind.comma + ", and fields after the 17th are ignored";
+  return what + "the missing fields read 0 or empty";
+}
+
+// The 17 fields of a record line as texts, padded with empty fields; another number of fields
+// is said on standard error with its file and line, and the line read all the same.
+std::vector<std::string> Fields(const std::string& path, size_t number, std::string_view line,
                                 const TRecordKind& kind) {
-  std::vector<std::string> fields = *SplitString(line.text, ",");
-  const size_t count = fields.size();
-  if (count != kRecordFields && !Trim(line.text).empty()) {
-    std::string what = path + ":" + std::to_string(line.number) + ": " +
-                       std::to_string(count) + (count == 1 ? " field" : " fields") +
-                       " where " + kind.line + " has 17; ";
-    if (LooksLikeComment(line.text))
-      what += kind.comment;
-    else if (count > kRecordFields)
-      what += std::string("a comma in ") + kind.comma + ", and fields after the 17th are ignored";
-    else
-      what += "the missing fields read 0 or empty";
-    WriteError(what);
-  }
-  if (count < kRecordFields) fields.resize(kRecordFields);
-  return fields;
+  const TRecordFields split = SplitRecord(line);
+  const std::string note = FieldsNote(path + ":" + std::to_string(number), split, kind);
+  if (!note.empty()) WriteError(note);
+  return {split.field.begin(), split.field.end()};
+}
+
+// The end of the line that starts at `at`: the LF or NUL after it, or the end of the bytes.
+size_t LineEnd(std::string_view bytes, size_t at) {
+  size_t end = std::min(bytes.find('\n', at), bytes.size());
+  const size_t nul = bytes.substr(at, end - at).find('\0');
+  if (nul != std::string_view::npos) end = at + nul;
+  return end;
+}
+
+// The line of bytes[at, end) with every CR dropped: a view of the bytes, or of `scratch`
+// when there are CRs to drop before its last byte.
+std::string_view WithoutCRs(std::string_view bytes, size_t at, size_t end, std::string& scratch) {
+  std::string_view line = bytes.substr(at, end - at);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.find('\r') == std::string_view::npos) return line;
+  scratch.clear();
+  std::remove_copy(line.begin(), line.end(), std::back_inserter(scratch), '\r');
+  return scratch;
 }
 
 // An NPC's X or Y, written as a real and read as a whole number. A decimal number is read
@@ -110,8 +136,8 @@ const std::string& FolderOr(const std::string TConfig::*field) {
 
 std::vector<TTilePtr> LoadImages(const std::string& path) {
   std::vector<TTilePtr> tiles;
-  for (const TNumberedLine& record : ReadRecordLines(path)) {
-    const std::string& line = record.text;
+  ReadRecords(path, true, [&tiles](size_t, std::string_view record) {
+    const std::string line(record);
     // File name, frame count, frame rate: only the first two commas separate.
     const int first = Instr(line, ",");
     const int second = first ? Instr(line, ",", first + 1) : 0;
@@ -125,7 +151,7 @@ std::vector<TTilePtr> LoadImages(const std::string& path) {
     if (frames < 1) frames = 1;
     TImagePtr image = LoadTileImage(FolderOr(&TConfig::imageDir) + name, frames);
     tiles.push_back(TTile::Create(image, frames, StringToInt(rate)));
-  }
+  });
   return tiles;
 }
 
@@ -158,7 +184,7 @@ std::vector<TItemPtr> LoadItems(const std::string& path) {
   size_t slot = 1;
   for (const std::string& line : ReadLines(path)) {
     if (slot >= items.size()) break;
-    const std::vector<std::string> f = Fields(path, {slot, line}, kItemLine);
+    const std::vector<std::string> f = Fields(path, slot, line, kItemLine);
     items[slot++] = TItem::Create(
         StringToInt(f[0]), f[1], Replace(f[2], "~", ","), StringToInt(f[3]), StringToInt(f[4]),
         StringToInt(f[5]), StringToInt(f[6]), StringToInt(f[7]), StringToInt(f[8]),
@@ -170,45 +196,68 @@ std::vector<TItemPtr> LoadItems(const std::string& path) {
 
 std::vector<std::string> TextLines(const std::string& bytes) {
   std::vector<std::string> lines;
+  std::string scratch;
   for (size_t at = 0; at < bytes.size();) {
-    std::string line;
-    while (at < bytes.size()) {
-      const char c = bytes[at++];
-      if (c == '\n' || c == '\0') break;
-      if (c != '\r') line += c;
-    }
-    lines.push_back(std::move(line));
+    const size_t end = LineEnd(bytes, at);
+    lines.emplace_back(WithoutCRs(bytes, at, end, scratch));
+    at = end + 1;
   }
   return lines;
 }
 
-std::vector<TNumberedLine> RecordLines(std::vector<std::string> lines) {
-  std::vector<TNumberedLine> kept;
+void ForEachRecordLine(std::string_view bytes,
+                       const std::function<bool(size_t number, std::string_view line)>& record) {
+  std::string scratch;
   size_t number = 0;
-  for (std::string& line : lines) {
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = LineEnd(bytes, at);
+    std::string_view line = WithoutCRs(bytes, at, end, scratch);
+    at = end + 1;
     ++number;
-    if (int at = Instr(line, "//")) line = Left(line, at - 1);
-    if (!line.empty()) kept.push_back({number, std::move(line)});
+    line = line.substr(0, line.find("//"));
+    if (!line.empty() && !record(number, line)) return;
   }
-  return kept;
 }
 
-std::vector<std::string> NPCFields(const std::string& path, const TNumberedLine& line) {
-  return Fields(path, line, kNPCLine);
+TRecordFields SplitRecord(std::string_view line) {
+  // Trimmed as Trim does: every character of code 32 or less at both ends.
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+  TRecordFields split;
+  split.line = line;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = line.find(',', start);
+    const size_t end = comma == std::string_view::npos ? line.size() : comma;
+    if (split.count < RECORD_FIELDS) split.field[split.count] = line.substr(start, end - start);
+    ++split.count;
+    if (comma == std::string_view::npos) return split;
+    start = comma + 1;
+  }
 }
 
-TActorPtr NPCOfFields(const std::vector<std::string>& f) {
+std::string NPCFieldsNote(const std::string& where, const TRecordFields& fields) {
+  return FieldsNote(where, fields, kNPCLine);
+}
+
+TActorPtr NPCOfFields(const TRecordFields& split) {
+  auto f = [&split](size_t i) { return std::string(split.field[i]); };
   return TActor::Create(
-      StringToInt(f[0]), StringToInt(f[1]), PositionField(f[2]), PositionField(f[3]),
-      StringToFloat(f[4]), StringToFloat(f[5]), StringToInt(f[6]), f[7], StringToInt(f[8]),
-      StringToInt(f[9]), StringToInt(f[10]), StringToInt(f[11]), StringToFloat(f[12]),
-      StringToInt(f[13]), StringToInt(f[14]), StringToInt(f[15]), StringToInt(f[16]));
+      StringToInt(f(0)), StringToInt(f(1)), PositionField(f(2)), PositionField(f(3)),
+      StringToFloat(f(4)), StringToFloat(f(5)), StringToInt(f(6)), f(7), StringToInt(f(8)),
+      StringToInt(f(9)), StringToInt(f(10)), StringToInt(f(11)), StringToFloat(f(12)),
+      StringToInt(f(13)), StringToInt(f(14)), StringToInt(f(15)), StringToInt(f(16)));
 }
 
 std::vector<TActorPtr> LoadNPCs(const std::string& path, bool required) {
   std::vector<TActorPtr> actors;
-  for (const TNumberedLine& line : ReadRecordLines(path, required))
-    actors.push_back(NPCOfFields(NPCFields(path, line)));
+  ReadRecords(path, required, [&](size_t number, std::string_view line) {
+    const TRecordFields split = SplitRecord(line);
+    const std::string note = NPCFieldsNote(path + ":" + std::to_string(number), split);
+    if (!note.empty()) WriteError(note);
+    actors.push_back(NPCOfFields(split));
+  });
   return actors;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Loaders of the data tables and of NPC files.
 #include <cstdint>
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/audio/audio.h"
 #include "platform/files/files.h"
@@ -21,21 +24,28 @@ std::vector<TItemPtr> LoadItems(const std::string& path);
 // into the working folder is checked once, when it is loaded.
 std::vector<TActorPtr> LoadNPCs(const std::string& path, bool required = false);
 
-// A line of a table that holds a record, with its place in the file counted from 1.
-struct TNumberedLine {
-  size_t number;
-  std::string text;
-};
 // A table's bytes as lines, as the tables are read: each up to LF or NUL, every CR dropped,
 // a last line without its end included.
 std::vector<std::string> TextLines(const std::string& bytes);
-// The record lines among them: "//" starts a comment, and a line with nothing before it is
-// left out.
-std::vector<TNumberedLine> RecordLines(std::vector<std::string> lines);
-// The 17 fields of an NPC line, as its actor is made of them: padded with empty fields, those
-// after the 17th left out. Another number of fields is said on standard error with the file
-// and line.
-std::vector<std::string> NPCFields(const std::string& path, const TNumberedLine& line);
-TActorPtr NPCOfFields(const std::vector<std::string>& fields);
+// Calls `record` with each record line of a table's bytes and its place in the file, counted
+// from 1, until it returns false: lines as TextLines reads them, "//" starting a comment, and
+// a line with nothing before it left out. The view holds until the next call.
+void ForEachRecordLine(std::string_view bytes,
+                       const std::function<bool(size_t number, std::string_view line)>& record);
+
+// The fields of an item or NPC line.
+constexpr size_t RECORD_FIELDS = 17;
+struct TRecordFields {
+  std::string_view line;  // trimmed of white space at both ends
+  // The line split at every ",": the first 17 fields, empty ones after the last.
+  std::array<std::string_view, RECORD_FIELDS> field;
+  size_t count = 0;  // how many fields the line holds
+};
+// Splits the line; the views point into it.
+TRecordFields SplitRecord(std::string_view line);
+// What is said of an NPC line of another number of fields than 17 ("<where>: 18 fields where
+// an NPC line has 17; ..."); "" when it holds 17, or nothing but white space.
+std::string NPCFieldsNote(const std::string& where, const TRecordFields& fields);
+TActorPtr NPCOfFields(const TRecordFields& fields);
 // Null (std::nullopt-like: an empty pointer) when the separator is not one character.
 std::unique_ptr<std::vector<std::string>> SplitString(const std::string& text, const std::string& separator);

@@ -1,6 +1,7 @@
 // Display set-up: full screen, or the window centred on the desktop with its menus.
 #include "core/game.h"
 #include "core/globals.h"
+#include "core/menus.h"
 
 namespace {
 
@@ -10,15 +11,9 @@ constexpr int kWidth = 640, kHeight = 480;
 void MakeWindow() {
   MyWindow = CreateWindow(AppTitle, (desktopWidth - kWidth) / 2, (desktopHeight - kHeight) / 2,
                           kWidth, kHeight, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
-  const TGadgetPtr root = WindowMenu(MyWindow);
-  GameMenu = CreateMenu("&Game", 1, root);
-  HelpMenu = CreateMenu("&Help", 2, root);
-  CreateMenu("Save Game", 100, GameMenu, 83, 0);
-  CreateMenu("Load Game", 101, GameMenu, 76, 0);
-  CreateMenu("Inventory", 103, GameMenu, 73, 0);
-  CreateMenu("Options", 102, GameMenu, 9, 0);
-  CreateMenu("About Corvel", 201, HelpMenu, 0, 0);
-  UpdateWindowMenu(MyWindow);
+  const std::vector<TGadgetPtr> menus = MakeMenus(MyWindow);
+  GameMenu = menus[0];
+  HelpMenu = menus[1];
   windowExists = 1;
 }
 

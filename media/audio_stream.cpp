@@ -27,8 +27,6 @@ namespace {
 std::shared_ptr<TAudioStream> Attach(const TMusicPtr& source, int keep, int flag) {
   // A change of music is when a sound device lost in play is tried again.
   RestoreAudio();
-  TChannelPtr probe = AllocChannel();
-  if (!probe || probe->Kind() != "OpenAL") return nullptr;
   std::shared_ptr<TAudioStream> stream = TOpenALAudioStream::Build(source, flag);
   if (!stream) return nullptr;
   stream->KeepMusic = keep;
@@ -44,10 +42,15 @@ std::shared_ptr<TAudioStream> TAudioStream::Create(const TMusicPtr& music, int l
   return Attach(music, 1, flag);
 }
 
-std::shared_ptr<TAudioStream> TAudioStream::Create(const TMusicUrl& url, int loop, int flag) {
+std::shared_ptr<TAudioStream> TAudioStream::Create(const TMusicUrl& url, int loop, int flag,
+                                                   std::string* why) {
   AudioStreamModuleInit();
-  TMusicPtr source = LoadMusic(url);
-  if (!source) return nullptr;
+  std::string reason;
+  TMusicPtr source = LoadMusic(url, &reason);
+  if (!source) {
+    if (why) *why = reason.empty() ? NotASound() : reason;
+    return nullptr;
+  }
   source->Seti(7, loop);
   std::shared_ptr<TAudioStream> stream = Attach(source, 0, flag);
   if (!stream) source->Free();
@@ -65,8 +68,9 @@ void AudioStreamModuleInit() {
   OrvaneLoader::Create(Orvane_Loader_Ogg, "Ogg Vorbis \".ogg\"", "ogg");
 }
 
-TChannelPtr CreateAudioStream(const std::string& path, int loop, int flag) {
-  return TAudioStream::Create(TMusicUrl(path), loop, flag);
+TChannelPtr CreateAudioStream(const std::string& path, int loop, int flag, std::string* why) {
+  if (why) why->clear();
+  return TAudioStream::Create(TMusicUrl(path), loop, flag, why);
 }
 
 TChannelPtr CreateAudioStream(const TMusicPtr& music, int loop, int flag) {

@@ -1,6 +1,7 @@
 #pragma once
-// Music streams: audio channels that pull PCM from a music source and keep an OpenAL source
-// fed from a ring of queued buffers, refilled on the ticks of one shared 120 Hz timer.
+// Music streams: audio channels that pull PCM from a music source and keep a stream source
+// of the audio driver (OpenAL's) fed from a ring of queued buffers, refilled on the ticks of
+// one shared 120 Hz timer.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,9 @@ public:
   // registry) with its loop flag set; null when the music cannot be opened or the driver
   // plays no streams. `flag` has no effect: streams start playing.
   static std::shared_ptr<TAudioStream> Create(const TMusicPtr& music, int loop, int flag);
-  static std::shared_ptr<TAudioStream> Create(const TMusicUrl& url, int loop, int flag);
+  // With `why`, the reason a music that cannot be opened gives (as CreateAudioStream's).
+  static std::shared_ptr<TAudioStream> Create(const TMusicUrl& url, int loop, int flag,
+                                              std::string* why = nullptr);
   // The hook every stream adds to event emission: refills on the shared timer's ticks.
   static void eventhook(const TEvent& event, const std::shared_ptr<void>& context);
 
@@ -50,11 +53,11 @@ public:
   std::array<uint32_t, kBufferCount> _buffers{};
   int32_t _buffersize = kBufferSize;
   std::vector<std::vector<uint8_t>> _bufferbanks;  // staging memory per buffer
-  uint32_t _source = 0;                             // 0 once stopped
+  TStreamSourcePtr _source;                         // null once stopped
   int32_t format = MUSIC_STEREO16;                  // the source's sample format
 
   // A hooked stream playing the source in its own format and rate, its buffers filled and
-  // queued; null when OpenAL gives no source or the source's format or rate is none.
+  // queued; null when the driver gives no source or the source's format or rate is none.
   static std::shared_ptr<TOpenALAudioStream> Build(const TMusicPtr& source, int flag);
 
   void Stop() override;

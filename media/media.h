@@ -14,8 +14,11 @@ void AudioStreamModuleInit();
 void TheoraModuleInit();
 // A music stream of the file (or of a music source the caller keeps), already playing;
 // loop 1 makes it start over at its end. `flag` has no effect. Null when the music cannot
-// be opened or the audio driver plays no streams. StopChannel ends it for good.
-TChannelPtr CreateAudioStream(const std::string& path, int loop, int flag);
+// be opened or the audio driver plays no streams. StopChannel ends it for good. With `why`,
+// a file that cannot be opened gives its readers' reason there (NotASound() when they have
+// none); it stays empty otherwise.
+TChannelPtr CreateAudioStream(const std::string& path, int loop, int flag,
+                              std::string* why = nullptr);
 TChannelPtr CreateAudioStream(const TMusicPtr& music, int loop, int flag);
 // Plays settings->imageDir + file until it ends or the confirm key is pressed; always 0. A
 // video that cannot be played returns at once, after one line on standard error.

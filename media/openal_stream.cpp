@@ -4,23 +4,15 @@
 #include <cmath>
 #include <numbers>
 #include "media/audio_stream.h"
-#include "platform/audio/openal/sources.h"
 
 TOpenALAudioStream::TOpenALAudioStream() {
   _bufferbanks.assign(kBufferCount, std::vector<uint8_t>(kBufferSize));
-  ALGenBuffers(kBufferCount, _buffers.data());
-  _source = ALGenSource();
-  if (!_source) return;
-  ALSetPosition(_source, 0, 0, 0);
-  ALSetVelocity(_source, 0, 0, 0);
-  ALSetDirection(_source, 0, 0, 0);
-  ALSetRolloff(_source, 0);
-  ALSetRelative(_source, true);
+  _source = OpenStreamSource();
+  if (_source) _source->GenBuffers(kBufferCount, _buffers.data());
 }
 
 TOpenALAudioStream::~TOpenALAudioStream() {
   if (_source) Stop();
-  else ALDeleteBuffers(kBufferCount, _buffers.data());
 }
 
 std::shared_ptr<TOpenALAudioStream> TOpenALAudioStream::Build(const TMusicPtr& source, int flag) {
@@ -36,8 +28,8 @@ std::shared_ptr<TOpenALAudioStream> TOpenALAudioStream::Build(const TMusicPtr& s
   // A piece shorter than the ring is queued once, not repeated from its start.
   int filled = 0;
   while (filled < kBufferCount && source->Geti(3) != 0) stream->FillBuffer(filled++);
-  ALQueueBuffers(stream->_source, filled, stream->_buffers.data());
-  ALPlay(stream->_source);
+  stream->_source->Queue(filled, stream->_buffers.data());
+  stream->_source->Play();
   return stream;
 }
 
@@ -46,20 +38,21 @@ void TOpenALAudioStream::FillBuffer(int index) {
   Music->FillBuffer(bank, _buffersize);
   const bool mono = format == MUSIC_MONO8 || format == MUSIC_MONO16;
   const bool eightBit = format == MUSIC_MONO8 || format == MUSIC_STEREO8;
-  ALBufferPcm(_buffers[index], mono ? 1 : 2, eightBit ? 8 : 16, bank, _buffersize, samplerate);
+  _source->BufferPcm(_buffers[index], mono ? 1 : 2, eightBit ? 8 : 16, bank, _buffersize,
+                     samplerate);
 }
 
 int TOpenALAudioStream::Recycle(int count) {
   int queuedDry = 0;
   for (int k = 0; k < count; ++k) {
     uint32_t name = 0;
-    ALUnqueueBuffers(_source, 1, &name);
+    _source->Unqueue(1, &name);
     if (name == 0) break;
     if (Music->Geti(3) == 0) continue;  // the piece has ended: the buffer stays off the queue
     auto at = std::find(_buffers.begin(), _buffers.end(), name);
     if (at == _buffers.end()) continue;
     FillBuffer(static_cast<int>(at - _buffers.begin()));
-    ALQueueBuffers(_source, 1, &name);
+    _source->Queue(1, &name);
     // A source that has run dry plays nothing more of its queue until it is restarted.
     if (!Playing()) ++queuedDry;
   }
@@ -68,7 +61,8 @@ int TOpenALAudioStream::Recycle(int count) {
 
 void TOpenALAudioStream::Update() {
   if (!_source || !Music) return;
-  const bool ready = ALReady();  // false once the device has gone: nothing more is read
+  CheckAudioDevice();
+  const bool ready = _source->Live();  // false once the device has gone: nothing more is read
   if (Music->Geti(3) == 0 && !Playing()) {
     Stop();
     return;
@@ -77,22 +71,20 @@ void TOpenALAudioStream::Update() {
   if (paused || !ready) return;
   // A source that has run dry has played its whole queue; a playing one counts what it has
   // played.
-  const int unheard = Recycle(Playing() ? ALBuffersProcessed(_source) : ALBuffersQueued(_source));
+  const int unheard = Recycle(Playing() ? _source->Processed() : _source->Queued());
   if (Playing()) return;
   // It ran dry, before this tick or during the refill. A restart plays the queue from its
   // head, so every buffer queued before the source stopped (all heard) is refilled first,
   // leaving only what nobody has heard yet.
-  Recycle(ALBuffersQueued(_source) - unheard);
-  if (ALBuffersQueued(_source) > 0) ALPlay(_source);
+  Recycle(_source->Queued() - unheard);
+  if (_source->Queued() > 0) _source->Play();
 }
 
 void TOpenALAudioStream::Stop() {
   if (!_source) return;
-  ALStop(_source);
+  _source->Stop();
   Unhook();
-  ALDeleteSource(_source);
-  _source = 0;
-  ALDeleteBuffers(kBufferCount, _buffers.data());
+  _source.reset();  // its buffers go with it
   _buffers.fill(0);
   if (!KeepMusic && Music) Music->Free();
   Music = nullptr;
@@ -103,18 +95,18 @@ void TOpenALAudioStream::SetPaused(bool pause) {
   if (!_source) return;
   if (pause && !paused) {
     paused = 1;
-    ALPause(_source);
+    _source->Pause();
   } else if (!pause && paused) {
     paused = 0;
     if (Music) Music->PlayStatus = 1;
     // A source that had run dry before the pause is refilled and restarted by a refill.
-    if (ALSourceState(_source) == AL_STATE_PAUSED) ALPlay(_source);
+    if (_source->State() == TStreamSource::kPaused) _source->Play();
     else Update();
   }
 }
 
 void TOpenALAudioStream::SetVolume(float volume) {
-  if (_source) ALSetGain(_source, volume);
+  if (_source) _source->SetGain(volume);
 }
 
 void TOpenALAudioStream::SetPan(float pan) {
@@ -122,13 +114,16 @@ void TOpenALAudioStream::SetPan(float pan) {
   const double p = std::min(std::max(static_cast<double>(pan), -1.0), 1.0);
   const float degrees = static_cast<float>(p * 90);
   const double radians = degrees * std::numbers::pi / 180.0;
-  ALSetPosition(_source, static_cast<float>(std::sin(radians)), 0, static_cast<float>(-std::cos(radians)));
+  _source->SetPosition(static_cast<float>(std::sin(radians)), 0,
+                       static_cast<float>(-std::cos(radians)));
 }
 
 void TOpenALAudioStream::SetDepth(float) {}
 
 void TOpenALAudioStream::SetRate(float rate) {
-  if (_source) ALSetPitch(_source, rate);
+  if (_source) _source->SetPitch(rate);
 }
 
-bool TOpenALAudioStream::Playing() { return _source && ALSourceState(_source) == AL_STATE_PLAYING; }
+bool TOpenALAudioStream::Playing() {
+  return _source && _source->State() == TStreamSource::kPlaying;
+}

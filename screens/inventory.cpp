@@ -14,6 +14,19 @@ int CellX(int cell) { return 87 + 40 * (cell % kColumns); }
 int CellY(int cell) { return 137 + 37 * (cell / kColumns); }
 int HandX(int hand) { return 284 + 39 * hand; }
 
+// The texts of the item under the cursor, in their boxes: the name on its line, the
+// description from its line down to the hands' row. An item from a saved game may carry
+// texts of any length; what does not fit is cut.
+constexpr float kTextWidth = 400.0f;
+constexpr size_t kNameLines = 1, kDescriptionLines = (kHandY - 316) / 16;  // shadow included
+
+void DrawLines(const std::vector<std::string>& lines, int x, int y) {
+  for (const std::string& line : lines) {
+    DrawTextEx(line, static_cast<float>(x), static_cast<float>(y), kTextWidth, 0, 0);
+    y += TextHeight(line);
+  }
+}
+
 void SetCellColour() { SetColor(158, 147, 20); }
 
 // Frame 0 of the item's tile; nothing for an item without an icon or one beyond the table.
@@ -48,14 +61,16 @@ void DrawInventory(int cursor, bool handMode, int hand) {
   DrawHand(player->primary, 0);
   DrawHand(player->secondary, 1);
   const TItemPtr& item = player->item[cursor];
-  const std::string name = item ? item->name : "", description = item ? item->description : "";
+  const std::vector<std::string> name = TextInBox(item ? item->name : "", kTextWidth, kNameLines),
+                                 description = TextInBox(item ? item->description : "",
+                                                         kTextWidth, kDescriptionLines);
   SetColor(70, 65, 9);
-  DrawTextEx(name, 121, 301, 400, 0, 0);
-  DrawTextEx(description, 121, 316, 400, 0, 0);
+  DrawLines(name, 121, 301);
+  DrawLines(description, 121, 316);
   SetColor(222, 27, 44);
-  DrawTextEx(name, 120, 300, 400, 0, 0);
+  DrawLines(name, 120, 300);
   SetColor(255, 255, 255);
-  DrawTextEx(description, 120, 315, 400, 0, 0);
+  DrawLines(description, 120, 315);
   if (handMode) {
     SetColor(222, 27, 44);
     DrawOutline(CellX(cursor), CellY(cursor));

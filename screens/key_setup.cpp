@@ -10,26 +10,26 @@ namespace {
 struct TKeyRow {
   const char* label;
   uint8_t TConfig::*key;  // null for the two command rows
-  uint8_t defaultCode;
   int x, y;
 };
 
 constexpr TKeyRow kRows[] = {
-    {"Up = ", &TConfig::kUp, 38, 80, 158},
-    {"Down = ", &TConfig::kDown, 40, 80, 178},
-    {"Left = ", &TConfig::kLeft, 37, 80, 198},
-    {"Right = ", &TConfig::kRight, 39, 80, 218},
-    {"Primary = ", &TConfig::kPrimary, 90, 80, 238},
-    {"Secondary = ", &TConfig::kSecondary, 88, 80, 258},
-    {"Talk/Activate = ", &TConfig::kEnter, 13, 330, 158},
-    {"Inventory = ", &TConfig::kInventory, 73, 330, 178},
-    {"Options = ", &TConfig::kOption, 9, 330, 198},
-    {"Exit = ", &TConfig::kExit, 27, 330, 218},
-    {"Reset to Default Keys", nullptr, 0, 330, 238},
-    {"Return to Options", nullptr, 0, 330, 258},
+    {"Up = ", &TConfig::kUp, 80, 158},
+    {"Down = ", &TConfig::kDown, 80, 178},
+    {"Left = ", &TConfig::kLeft, 80, 198},
+    {"Right = ", &TConfig::kRight, 80, 218},
+    {"Primary = ", &TConfig::kPrimary, 80, 238},
+    {"Secondary = ", &TConfig::kSecondary, 80, 258},
+    {"Talk/Activate = ", &TConfig::kEnter, 330, 158},
+    {"Inventory = ", &TConfig::kInventory, 330, 178},
+    {"Options = ", &TConfig::kOption, 330, 198},
+    {"Exit = ", &TConfig::kExit, 330, 218},
+    {"Reset to Default Keys", nullptr, 330, 238},
+    {"Return to Options", nullptr, 330, 258},
 };
 constexpr int kRowCount = sizeof kRows / sizeof kRows[0];
-constexpr int kResetRow = 10, kReturnRow = 11;
+// The two command rows close the table.
+constexpr int kResetRow = kRowCount - 2, kReturnRow = kRowCount - 1;
 
 std::string RowText(const TKeyRow& row) {
   if (!row.key) return row.label;
@@ -87,7 +87,7 @@ int RunKeySetUp(int menuBackground) {
       if (selected == kReturnRow) break;
       if (selected == kResetRow) {
         for (const TKeyRow& row : kRows)
-          if (row.key) (*settings).*row.key = row.defaultCode;
+          if (row.key) (*settings).*row.key = ConfigDefault(row.key);
       } else {
         ChooseKey(menuBackground, kRows[selected]);
       }

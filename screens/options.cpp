@@ -1,4 +1,5 @@
 // The options screen: full screen, sound and music switches, and the way to the key set-up.
+#include <iterator>
 #include "core/game.h"
 #include "core/globals.h"
 #include "dialogs/dialogs.h"
@@ -7,29 +8,37 @@
 
 namespace {
 
+// A switch of the settings and what it does at once when turned (nothing more for sound:
+// effects ask the switch as they play).
 struct TSwitchRow {
   const char* label;
   uint8_t TConfig::*flag;
+  void (*turned)();
 };
 
-constexpr TSwitchRow kSwitches[] = {{"Full Screen = ", &TConfig::fullScreen},
-                                    {"Sound = ", &TConfig::sound},
-                                    {"Music = ", &TConfig::music}};
-constexpr int kKeysRow = 3, kRows = 4;
+constexpr TSwitchRow kSwitches[] = {
+    {"Full Screen = ", &TConfig::fullScreen,
+     [] {
+       CloseGraphics(g);
+       InitVideo(settings->fullScreen);
+     }},
+    {"Sound = ", &TConfig::sound, [] {}},
+    {"Music = ", &TConfig::music,
+     [] {
+       if (settings->music == 0)
+         PauseChannel(musicChannel);
+       else
+         ResumeChannel(musicChannel);
+     }},
+};
+// The switches, then the way to the key set-up.
+constexpr int kKeysRow = static_cast<int>(std::size(kSwitches)), kRows = kKeysRow + 1;
 constexpr int kTextX = 80, kFirstRowY = 178, kRowStep = 20;
 
 void Toggle(int row) {
   uint8_t& flag = (*settings).*kSwitches[row].flag;
   flag = static_cast<uint8_t>((flag + 1) % 2);
-  if (row == 0) {
-    CloseGraphics(g);
-    InitVideo(settings->fullScreen);
-  } else if (row == 2) {
-    if (settings->music == 0)
-      PauseChannel(musicChannel);
-    else
-      ResumeChannel(musicChannel);
-  }
+  kSwitches[row].turned();
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "core/game.h"
 #include "core/globals.h"
@@ -14,12 +17,62 @@
 
 namespace {
 
-// Calls action on every NPC bearing the name, in list order. The walk survives NPCs being
-// removed or appended meanwhile (scripts the action runs, or the action itself).
-void ForEachNamed(const std::string& name, const std::function<void(TActor&)>& action) {
-  for (const auto& npc : npcList) {
-    if (npc && npc->name == name) action(*npc);
+// The NPCs of npcList by name, each name's in list order, so that a script finding an NPC by
+// name costs the name's length, not the list's length times it (a movement trigger of every
+// NPC finding itself would cost NPCs x NPCs x name length). Made again when the list has
+// changed since (once a tick, when the NPCs are sorted); the commands that add and remove
+// NPCs by name keep it as they go.
+class TNPCNames {
+public:
+  using TGroup = std::vector<std::weak_ptr<TActor>>;
+
+  const TGroup* Find(const std::string& name) {
+    if (made_ != npcList.Changes()) Make();
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : &found->second;
   }
+  // After an NPC was appended to the list or removed from it.
+  void Appended(const TActorPtr& npc, uint64_t before) {
+    if (made_ == before) {
+      byName_[npc->name].push_back(npc);
+      made_ = npcList.Changes();
+    }
+  }
+  void Removed(const TActor& npc, uint64_t before) {
+    if (made_ != before) return;
+    const auto found = byName_.find(npc.name);
+    if (found == byName_.end()) return;
+    std::erase_if(found->second, [&npc](const std::weak_ptr<TActor>& held) {
+      return held.expired() || held.lock().get() == &npc;
+    });
+    if (found->second.empty()) byName_.erase(found);
+    made_ = npcList.Changes();
+  }
+
+private:
+  void Make() {
+    byName_.clear();
+    for (const TActorPtr& npc : npcList)
+      if (npc) byName_[npc->name].push_back(npc);
+    made_ = npcList.Changes();
+  }
+  std::unordered_map<std::string, TGroup> byName_;
+  uint64_t made_ = UINT64_MAX;
+};
+
+TNPCNames& NPCNames() {
+  static TNPCNames names;
+  return names;
+}
+
+// Calls action on every NPC bearing the name, in list order. An NPC removed meanwhile (by the
+// action itself) is not visited again.
+void ForEachNamed(const std::string& name, const std::function<void(TActor&)>& action) {
+  const TNPCNames::TGroup* found = NPCNames().Find(name);
+  if (!found) return;
+  const TNPCNames::TGroup group = *found;  // the action may remove the NPC in hand
+  for (const std::weak_ptr<TActor>& held : group)
+    if (const TActorPtr npc = held.lock()) action(*npc);
 }
 
 // A getter or poll: the value of the last NPC bearing the name, or no value when none does.
@@ -122,7 +175,9 @@ int LUA_AddNPC(lua_State* L) {
                           TableNumbers(npcType.size()));
     return NoResult;
   }
+  const uint64_t before = npcList.Changes();
   AddNPC(type, static_cast<float>(x), static_cast<float>(y), name);
+  if (npcList.Changes() == before + 1 && npcList.Last()) NPCNames().Appended(npcList.Last(), before);
   return NoResult;
 }
 
@@ -158,7 +213,10 @@ int LUA_MoveActor(lua_State* L) {
 int LUA_RemoveActor(lua_State* L) {
   TScriptArgs args(L, 1);
   std::string name = args.String(1);
-  ForEachNamed(name, [](TActor& npc) { npcList.Remove(&npc); });
+  ForEachNamed(name, [](TActor& npc) {
+    const uint64_t before = npcList.Changes();
+    if (npcList.Remove(&npc)) NPCNames().Removed(npc, before);
+  });
   return NoResult;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The 58 script commands, in registration order, each with the names of its arguments in the
+// The script commands, in registration order, each with the names of its arguments in the
 // order a script passes them (what the argument errors name). Each group lives in its own
 // file: cmd_npc.cpp, cmd_player.cpp, cmd_map.cpp, cmd_travel.cpp, cmd_presentation.cpp.
 struct lua_State;
@@ -77,6 +77,6 @@ struct TScriptCommand {
 };
 
 // The table, in registration order.
-extern const TScriptCommand kScriptCommands[58];
+extern const TScriptCommand kScriptCommands[];
 // The command whose function is `function`; null for a function of no command.
 const TScriptCommand* FindScriptCommand(lua_CFunction function);

@@ -7,7 +7,7 @@
 #include "scripting/limits.h"
 
 #define CORVEL_COMMAND_ENTRY(name, parameters) {#name, LUA_##name, parameters},
-const TScriptCommand kScriptCommands[58] = {CORVEL_SCRIPT_COMMANDS(CORVEL_COMMAND_ENTRY)};
+const TScriptCommand kScriptCommands[] = {CORVEL_SCRIPT_COMMANDS(CORVEL_COMMAND_ENTRY)};
 #undef CORVEL_COMMAND_ENTRY
 
 const TScriptCommand* FindScriptCommand(lua_CFunction function) {

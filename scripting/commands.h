@@ -2,7 +2,7 @@
 // The command table and the trigger runner.
 #include <string>
 
-// Resets the engine's state and registers the 58 script commands.
+// Resets the engine's state and registers the script commands.
 int InitLUA();
 // Runs the script of trigger n when 1 <= n < the length of `Trigger`.
 int RunTrigger(int n);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,13 +46,14 @@ public:
   }
   // Up to LF or NUL, every CR dropped; a line without its end is a truncated record.
   std::string Line() {
-    std::string line;
-    while (pos_ < bytes_.size()) {
-      const char c = bytes_[pos_++];
-      if (c == '\n' || c == '\0') return line;
-      if (c != '\r') line += c;
+    const size_t end = bytes_.find_first_of(std::string_view("\n\0", 2), pos_);
+    std::string line = bytes_.substr(pos_, end == std::string::npos ? end : end - pos_);
+    std::erase(line, '\r');
+    if (end == std::string::npos) {
+      Fail();
+      return line;
     }
-    Fail();
+    pos_ = end + 1;
     return line;
   }
 
@@ -199,6 +201,7 @@ int LoadGame(const std::string& savePath, const std::string& slotDir) {
   if (!script.Load(savePath + ".lua")) return 0;
   const TAdmittedSlot slot = AdmitSlot(slotDir);
   if (!Checked(slot.refusal)) return 0;
+  for (const std::string& held : slot.held) WriteError(held);
   ApplyRecord(record);
   if (!EmptyWorkingFolder() || !CopyFilesIn(slot)) return Abandon();
   // The map in play is not written back on the way out: the working folder is rebuilt

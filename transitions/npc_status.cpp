@@ -9,27 +9,32 @@
 #include "platform/system/text.h"
 #include "transitions/transitions.h"
 
-namespace {
 
-// A name goes into the line unescaped, so what would not read back becomes "_": the field
-// separator, the start of a comment and the line ends.
-std::string FieldSafeName(const std::string& name) {
+std::string NPCStatusName(const std::string& name) {
   std::string out;
   out.reserve(name.size());
-  for (char c : name) {
-    bool comment = c == '/' && !out.empty() && out.back() == '/';
-    out += (c == ',' || c == '\r' || c == '\n' || c == '\0' || comment) ? '_' : c;
+  for (size_t at = 0; at < name.size();) {
+    const char c = name[at];
+    const bool comment = c == '/' && !out.empty() && out.back() == '/';
+    if (c == ',' || c == '\r' || c == '\n' || c == '\0' || comment) {
+      out += '_';
+      ++at;
+    } else if (const size_t length = TerminalSafeLength(name, at)) {
+      out.append(name, at, length);
+      at += length;
+    } else {
+      out += '?';
+      ++at;
+    }
   }
   return out;
 }
-
-}  // namespace
 
 std::string NPCStatusLine(const TActor& npc) {
   const std::string fields[] = {
       StringFromInt(npc.tileID),    StringFromInt(npc.footprintID), StringFromFloat(npc.X),
       StringFromFloat(npc.Y),       StringFromFloat(npc.speedX),    StringFromFloat(npc.speedY),
-      StringFromInt(npc.facing),    FieldSafeName(npc.name),        StringFromInt(npc.life),
+      StringFromInt(npc.facing),    NPCStatusName(npc.name),        StringFromInt(npc.life),
       StringFromInt(npc.maxLife),   StringFromInt(npc.attitude),    StringFromInt(npc.movement),
       StringFromFloat(npc.walkSpeed), StringFromInt(npc.damage),    StringFromInt(npc.deathTrigger),
       StringFromInt(npc.talkTrigger), StringFromInt(npc.primary ? npc.primary->itemID : 0)};

@@ -9,13 +9,25 @@
 // old ones go. A step of completing that fails anyway takes the commit back (the commit
 // folder becomes the staging folder again), which undoes the save. Every step can be run
 // again, so a save cut short is completed or undone by whoever comes next.
+//
+// Only this game's own saves are finished that way. Each staging folder first gets a mark,
+// a random text kept in the user folder (outside the save folder, so that no archive of
+// saves carries it); a staging or commit folder without this user folder's mark, or holding
+// entries of another slot, was not made here (unpacked from someone else's archive, say) and
+// is left as it is, never renamed over a slot.
 #include "transitions/save_folder.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <set>
 #include <vector>
 
 #include "core/globals.h"
 #include "platform/files/files.h"
+#include "platform/files/stream.h"
 #include "platform/system/app.h"
 #include "platform/system/text.h"
 
@@ -25,6 +37,43 @@ const std::string kRecordExt = ".sav";
 const std::string kScriptExt = ".lua";
 // In the staging or commit folder: the slot's old entries, under their names.
 const std::string kReplaced = "replaced";
+// In the staging or commit folder: the mark of this user folder's saves.
+const std::string kMark = "mark";
+constexpr size_t kMarkBytes = 32;
+
+// This user folder's mark: read from the user folder, or made there (random hex digits) when
+// it holds none. One that cannot be written serves this run only.
+const std::string& SaveMark() {
+  static std::string mark, folder;
+  if (!mark.empty() && folder == baseHomeDir) return mark;
+  folder = baseHomeDir;
+  const std::string path = baseHomeDir + "/save.mark";
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (ReadWholeFile(path, bytes, kMarkBytes, &why) && bytes.size() == kMarkBytes &&
+      std::all_of(bytes.begin(), bytes.end(), [](uint8_t c) { return std::isxdigit(c); })) {
+    mark.assign(bytes.begin(), bytes.end());
+    return mark;
+  }
+  uint8_t random[kMarkBytes / 2];
+  for (size_t got = 0; got < sizeof random;) {
+    const ssize_t n = getrandom(random + got, sizeof random - got, 0);
+    if (n > 0) got += static_cast<size_t>(n);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  mark.clear();
+  for (uint8_t byte : random) {
+    mark += kHex[byte >> 4];
+    mark += kHex[byte & 15];
+  }
+  // Beside and renamed over: a mark cut short is never read as this folder's.
+  const std::string temp = path + ".new";
+  const TStreamPtr stream = WriteStream(temp);
+  if (stream) WriteBytes(stream, mark.data(), mark.size());
+  if (!ReplaceFile(stream, temp, path, TKeep::Kept))
+    WriteError(FileFailure() + "; a save cut short in this run is finished by this run alone");
+  return mark;
+}
 
 bool Exists(const std::string& path) { return FileType(path) != FILETYPE_NONE; }
 
@@ -49,6 +98,49 @@ std::string RecordIn(const std::string& folder, int slot) {
       return entry;
   }
   return "";
+}
+
+// Whether an entry of the slot's staging or commit folder (`top`) or of the folder of what it
+// replaces is one a save of the slot puts there.
+bool SlotEntryIn(const std::string& folder, const std::string& entry, int slot, bool top) {
+  const std::string path = folder + "/" + entry;
+  const int type = FileType(path);
+  if (entry == StringFromInt(slot)) return type == FILETYPE_DIR;
+  if (IsSlotEntry(entry, slot)) return type == FILETYPE_FILE;
+  if (!top) return false;
+  if (entry == kMark) return type == FILETYPE_FILE;
+  if (entry != kReplaced || type != FILETYPE_DIR) return false;
+  const std::vector<std::string> replaced = LoadDir(path, 1);
+  return std::all_of(replaced.begin(), replaced.end(), [&](const std::string& name) {
+    return SlotEntryIn(path, name, slot, false);
+  });
+}
+
+// Who made the slot's staging or commit folder.
+enum class TMaker {
+  Here,       // a save of this game: this user folder's mark, and only the slot's entries
+  Begun,      // a save of this game killed as it began: empty, or its mark cut short
+  Elsewhere,  // anyone else
+};
+
+TMaker MakerOf(const std::string& folder, int slot) {
+  const std::vector<std::string> names = LoadDir(folder, 1);
+  if (names.empty()) return TMaker::Begun;
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!ReadWholeFile(folder + "/" + kMark, bytes, kMarkBytes, &why)) return TMaker::Elsewhere;
+  const std::string mark(bytes.begin(), bytes.end());
+  if (names.size() == 1 && mark.size() < kMarkBytes && SaveMark().starts_with(mark))
+    return TMaker::Begun;
+  if (mark != SaveMark()) return TMaker::Elsewhere;
+  size_t records = 0;
+  for (const std::string& name : names) {
+    if (!SlotEntryIn(folder, name, slot, true)) return TMaker::Elsewhere;
+    int entrySlot = -1;
+    std::string saveName;
+    if (ParseSaveRecordName(name, entrySlot, saveName)) ++records;
+  }
+  return records <= 1 ? TMaker::Here : TMaker::Elsewhere;
 }
 
 // The new save's entries, in the order they move into the save folder: the record last, so
@@ -80,6 +172,18 @@ bool SetAside(int slot, const std::string& folder, const std::string& record) {
   return true;
 }
 
+// Removes the slot's staging or commit folder with all it holds, its mark last: a removal cut
+// short leaves a folder still known as this game's, for the next try to remove.
+bool RemoveMarkedFolder(const std::string& folder) {
+  bool removed = true;
+  for (const std::string& entry : LoadDir(folder, 1)) {
+    if (entry == kMark) continue;
+    const std::string path = folder + "/" + entry;
+    if (!(FileType(path) == FILETYPE_DIR ? DeleteDir(path, 1) : DeleteFile(path))) removed = false;
+  }
+  return removed && DeleteDir(folder, 1);
+}
+
 // Puts what SetAside moved into folder/replaced back into the save folder.
 bool PutBack(const std::string& folder) {
   const std::string replaced = folder + "/" + kReplaced;
@@ -94,7 +198,7 @@ bool PutBack(const std::string& folder) {
 bool RollBack(int slot) {
   const std::string staging = StagingFolder(slot);
   if (FileType(staging) != FILETYPE_DIR) return true;
-  return PutBack(staging) && DeleteDir(staging, 1);
+  return PutBack(staging) && RemoveMarkedFolder(staging);
 }
 
 // Takes back a commit that could not be completed: the new entries already moved in go back
@@ -139,7 +243,7 @@ std::string Complete(int slot) {
     return Failed(why, Uncommit(slot, record) && RollBack(slot));
   }
   SyncPath(settings->saveDir);
-  DeleteDir(committed, 1);  // the old entries; what cannot be removed stays for the next try
+  RemoveMarkedFolder(committed);  // the old entries; what cannot be removed stays for the next try
   return "";
 }
 
@@ -176,20 +280,37 @@ std::string CommitSlot(int slot) {
   return Complete(slot);
 }
 
+bool RemoveStagingFolder(int slot) { return RemoveMarkedFolder(StagingFolder(slot)); }
+
+bool MakeStagingFolder(int slot) {
+  const std::string staging = StagingFolder(slot), mark = staging + "/" + kMark;
+  if (!CreateDir(staging, 0)) return false;
+  const TStreamPtr stream = WriteStream(mark);
+  if (stream) WriteBytes(stream, SaveMark().data(), SaveMark().size());
+  return CloseStream(stream) && SyncPath(mark);
+}
+
 std::string FinishSlotCommit(int slot) {
   const std::string staging = StagingFolder(slot), committed = CommitFolder(slot);
   // The two names are the save's own: anything but a folder under them (a link that came
   // with a shared save folder, say) is removed as it is, and what it leads to stays.
   for (const std::string& own : {staging, committed})
     if (FileType(own) == FILETYPE_FILE) DeleteFile(own);
+  for (const std::string& own : {staging, committed}) {
+    if (FileType(own) == FILETYPE_DIR && MakerOf(own, slot) == TMaker::Elsewhere)
+      return "The folder " + own + " was not made by a save of this game: it is left as it " +
+             "is, and slot " + StringFromInt(slot + 1) + " cannot be saved into while it is there";
+  }
   if (RollBack(slot) && FileType(committed) == FILETYPE_DIR) Complete(slot);
   // Completed or taken back, the slot holds a whole save and nothing is left to do.
   return Exists(staging) || Exists(committed) ? FileFailure() : "";
 }
 
 void RecoverSaves() {
+  // Run at every listing of the slots: what is left over is said once.
+  static std::set<std::string> said;
   for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
     const std::string failure = FinishSlotCommit(slot);
-    if (!failure.empty()) WriteError(failure);
+    if (!failure.empty() && said.insert(failure).second) WriteError(failure);
   }
 }

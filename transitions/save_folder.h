@@ -14,6 +14,12 @@ bool ParseSaveRecordName(const std::string& entry, int& slot, std::string& name)
 std::string StagingFolder(int slot);
 std::string CommitFolder(int slot);
 
+// Makes the slot's staging folder, marked as this user folder's own: only a folder so marked
+// is ever finished by FinishSlotCommit. False when it cannot be made (FileFailure says why).
+bool MakeStagingFolder(int slot);
+// Removes it with what it holds, its mark last (a removal cut short is finished by the next).
+bool RemoveStagingFolder(int slot);
+
 // Puts the save staged in StagingFolder(slot) in the slot's place: the slot's old record,
 // script and folder are set aside into the staging folder, everything is synced, and the
 // staging folder is renamed to CommitFolder(slot), the point after which the new save stands.
@@ -25,8 +31,10 @@ std::string CommitSlot(int slot);
 // Ends an interrupted save of the slot: one that never reached its commit is undone, a
 // committed one is completed, or undone when a step of completing it fails. "" when the slot
 // is left holding a whole save, old or new, and nothing else; else why something is left,
-// for the next try.
+// for the next try. A staging or commit folder that this game did not make (without this
+// user folder's mark, or holding another slot's entries) is left as it is, and the result
+// says so.
 std::string FinishSlotCommit(int slot);
-// The same for every slot, saying on standard error why a slot could not be ended: run at
-// start-up and before the slots are listed.
+// The same for every slot, saying on standard error why a slot could not be ended, each
+// reason once a run: run at start-up and before the slots are listed.
 void RecoverSaves();

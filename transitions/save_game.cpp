@@ -13,6 +13,7 @@
 #include "platform/files/stream.h"
 #include "platform/system/text.h"
 #include "transitions/save_folder.h"
+#include "transitions/slot_door.h"
 #include "transitions/transitions.h"
 
 namespace {
@@ -123,13 +124,24 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
     }
   }
   const std::string staging = StagingFolder(slot);
-  const bool staged = CreateDir(staging, 0) && WriteRecord(staging + "/" + record) &&
+  const bool staged = MakeStagingFolder(slot) && WriteRecord(staging + "/" + record) &&
                       WriteScript(staging + "/" + script) && WriteMapStatus().empty() &&
                       CopyWorkingFolder(staging + "/" + StripDir(slotDir));
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.
     WriteError(FileFailure());
-    DeleteDir(staging, 1);
+    RemoveStagingFolder(slot);
+    return 0;
+  }
+  // What the game saves, it loads: a save that the door of a slot would refuse, or let in
+  // otherwise than it stands, does not replace the old one.
+  const TAdmittedSlot again = AdmitSlot(staging + "/" + StripDir(slotDir));
+  const std::string refused = !again.refusal.empty() ? again.refusal
+                              : again.held.empty()   ? ""
+                                                     : again.held.front();
+  if (!refused.empty()) {
+    WriteError("The game was not saved, as it could not be loaded again: " + refused);
+    RemoveStagingFolder(slot);
     return 0;
   }
   // The old save stands unless the new one is whole in its place.

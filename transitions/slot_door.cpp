@@ -1,146 +1,200 @@
-// The check at the door of a save slot: counts and sizes first, from what each entry states,
-// so that an oversized slot is refused before a byte of it is read; then every file read
-// whole, and the NPC status files checked line by line.
+// The check at the door of a save slot. Every bound is checked as it is met: the entries while
+// the folder is listed, the bytes from what each entry states and again while it is read, the
+// fields and the name while an NPC line is split. So a slot of any size costs no more than the
+// bounds let in.
 #include "transitions/slot_door.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "core/globals.h"
 #include "core/tables.h"
 #include "core/user_files.h"
 #include "platform/files/files.h"
-#include "platform/system/app.h"
 #include "platform/system/text.h"
+#include "transitions/transitions.h"
 
 namespace {
 
 const std::string kNPCExt = ".npc";
 const std::string kThumbnail = "save.png";
 
-// The quest's maps as its working folder holds them: the entries of a slot that SaveGame
-// writes for every quest, which the entry bound does not count.
-struct TQuestNames {
-  std::set<std::string> maps;
-  bool Own(const std::string& name) const {
-    return name == kThumbnail || maps.count(name) ||
-           (name.ends_with(kNPCExt) && maps.count(name.substr(0, name.size() - kNPCExt.size())));
+bool IsNPCFile(const std::string& name) { return name.ends_with(kNPCExt); }
+std::string MapOfNPCFile(const std::string& name) {
+  return name.substr(0, name.size() - kNPCExt.size());
+}
+
+// The quest's maps with their sizes: the files of the map folder.
+std::map<std::string, int64_t> QuestMaps() {
+  std::map<std::string, int64_t> maps;
+  ListFolder(settings->mapDir, [&maps](const TFolderEntry& entry) {
+    if (entry.size >= 0) maps[entry.name] = entry.size;
+    return true;
+  });
+  return maps;
+}
+
+// A real the game could have written: a plain decimal is always finite; anything else
+// ("inf", "nan", "1e999") is converted to tell.
+bool FiniteField(std::string_view field) {
+  if (field.size() <= 24 && field.find_first_not_of("0123456789.+- ") == std::string_view::npos)
+    return true;
+  return std::isfinite(StringToFloat(std::string(field)));
+}
+
+// The speeds of an NPC line, which the game reads as reals (X and Y it reads as whole numbers,
+// always finite).
+constexpr struct {
+  size_t field;
+  const char* name;
+} kSpeeds[] = {{4, "the speed across"}, {5, "the speed down"}, {12, "the walking speed"}};
+
+// What the door held back or changed, a line each, the first kHeldSaid of them in full: a
+// slot may hold millions of lines that the game never writes, and saying each would cost more
+// than the slot's bytes.
+constexpr size_t kHeldSaid = 32;
+class THeld {
+public:
+  explicit THeld(std::vector<std::string>& lines) : lines_(lines) {}
+  void Add(const std::function<std::string()>& line) {
+    if (lines_.size() < kHeldSaid)
+      lines_.push_back(line());
+    else
+      ++more_;
   }
+  size_t More() const { return more_; }
+
+private:
+  std::vector<std::string>& lines_;
+  size_t more_ = 0;
 };
 
-TQuestNames QuestNames() {
-  TQuestNames names;
-  for (const std::string& name : LoadDir(settings->mapDir, 1))
-    if (FileType(settings->mapDir + name) == FILETYPE_FILE) names.maps.insert(name);
-  return names;
-}
-
-// The name with every byte that is not part of a printable character (a tab aside) made "?".
-std::string PrintableName(const std::string& name) {
-  std::string out;
-  for (size_t at = 0; at < name.size();) {
-    const size_t length = name[at] == '\t' ? 1 : PrintableLength(name, at);
-    if (length == 0) {
-      out += '?';
-      ++at;
-    } else {
-      out.append(name, at, length);
-      at += length;
-    }
-  }
-  return out;
-}
-
-// What of a status file the door lets in: its NPC lines as the reader takes them (17 fields
-// each), up to SLOT_NPCS of them, the lines whose numbers the game could not have written
-// left out.
-std::string AdmitNPCFile(const std::string& path, const std::string& bytes) {
+// What of a status file the door lets in: each NPC line as the game writes one (17 fields),
+// up to SLOT_NPCS of them; a line with a speed that is not a finite number or a name longer
+// than SLOT_NAME_BYTES is left out, and in names each byte that can drive a terminal becomes
+// "?". What is held back or changed is added to `held`, with the file and line.
+std::string AdmitNPCFile(const std::string& path, const std::string& bytes, THeld& held) {
   std::string admitted;
+  admitted.reserve(bytes.size());
   size_t npcs = 0;
-  for (const TNumberedLine& line : RecordLines(TextLines(bytes))) {
-    const std::string where = path + ":" + std::to_string(line.number);
+  ForEachRecordLine(bytes, [&](size_t number, std::string_view line) {
+    auto where = [&] { return path + ":" + std::to_string(number); };
     if (npcs == SLOT_NPCS) {
-      WriteError(where + ": more than " + std::to_string(SLOT_NPCS) +
-                 " NPCs on one map; this line and those after it are left out");
-      break;
+      held.Add([&] {
+        return where() + ": more than " + std::to_string(SLOT_NPCS) +
+               " NPCs on one map; this line and those after it are left out";
+      });
+      return false;
     }
-    std::vector<std::string> fields = NPCFields(path, line);
-    const TActorPtr npc = NPCOfFields(fields);
-    const struct {
-      float value;
-      const char* field;
-    } numbers[] = {{npc->X, "X"},
-                   {npc->Y, "Y"},
-                   {npc->speedX, "the speed across"},
-                   {npc->speedY, "the speed down"},
-                   {npc->walkSpeed, "the walking speed"}};
-    const char* unwritable = nullptr;
-    for (const auto& number : numbers)
-      if (!std::isfinite(number.value) && !unwritable) unwritable = number.field;
-    if (unwritable) {
-      WriteError(where + ": " + unwritable + " is not a finite number; this NPC is left out");
-      continue;
+    const TRecordFields split = SplitRecord(line);
+    if (split.count != RECORD_FIELDS) {
+      std::string note = NPCFieldsNote(where(), split);
+      if (!note.empty()) held.Add([&] { return std::move(note); });
     }
-    const std::string name = PrintableName(fields[7]);
-    if (name != fields[7]) {
-      WriteError(where + ": the name holds control characters or bytes that are not UTF-8; " +
-                 "each is read as \"?\"");
-      fields[7] = name;
+    const std::string_view name = split.field[7];
+    if (name.size() > SLOT_NAME_BYTES) {
+      held.Add([&] {
+        return where() + ": the name holds more than " + std::to_string(SLOT_NAME_BYTES) +
+               " bytes; this NPC is left out";
+      });
+      return true;
     }
-    std::string text = fields[0];
-    for (size_t i = 1; i < fields.size(); ++i) text += "," + fields[i];
-    admitted += text + "\r\n";
+    for (const auto& speed : kSpeeds) {
+      if (!FiniteField(split.field[speed.field])) {
+        held.Add([&] {
+          return where() + ": " + speed.name + " is not a finite number; this NPC is left out";
+        });
+        return true;
+      }
+    }
+    const std::string safe = NPCStatusName(std::string(name));
+    if (safe != name)
+      held.Add([&] {
+        return where() + ": the name holds bytes that could drive a terminal; each is read " +
+               "as \"?\"";
+      });
+    for (size_t i = 0; i < RECORD_FIELDS; ++i) {
+      if (i > 0) admitted += ',';
+      if (i == 7)
+        admitted += safe;
+      else
+        admitted += split.field[i];
+    }
+    admitted += "\r\n";
     ++npcs;
-  }
+    return true;
+  });
   return admitted;
 }
 
 }  // namespace
 
-TAdmittedSlot AdmitSlot(const std::string& slotDir) {
+TAdmittedSlot AdmitSlot(const std::string& slotDir, const std::function<void()>& counted) {
   TAdmittedSlot slot;
   const std::string folder = slotDir + "/";
   const std::string refused = "Could not load the slot folder " + slotDir + ": ";
   // A slot without a folder brings no files; one that is no folder, or cannot be listed, is
   // refused: it would pass for a slot without files.
   if (FileType(slotDir) == FILETYPE_NONE) return slot;
-  const std::string unlisted = ListFailure(slotDir);
+  const std::map<std::string, int64_t> quest = QuestMaps();
+  // Beyond the bound: the quest's maps, the NPC files of the quest's maps and of the slot's
+  // own, and the thumbnail. The NPC files of maps that the quest lacks are told apart once
+  // the listing is whole; until then each may be one, so the listing stops where it cannot.
+  std::vector<TFolderEntry> entries;
+  size_t others = 0, npcFiles = 0;
+  bool over = false;
+  const std::string unlisted = ListFolder(slotDir, [&](const TFolderEntry& entry) {
+    const std::string& name = entry.name;
+    if (name == kThumbnail || quest.count(name) ||
+        (IsNPCFile(name) && quest.count(MapOfNPCFile(name)))) {
+    } else if (IsNPCFile(name)) {
+      ++npcFiles;
+    } else {
+      ++others;
+    }
+    over = others > SLOT_ENTRIES || others + npcFiles > 2 * SLOT_ENTRIES;
+    if (!over) entries.push_back(entry);
+    return !over;
+  });
   if (!unlisted.empty()) {
     slot.refusal = "Could not read the slot folder " + slotDir + ": " + unlisted;
     return slot;
   }
-  const std::vector<std::string> names = LoadDir(slotDir, 1);
-  // Counted from what each entry states, before anything is read.
-  const TQuestNames quest = QuestNames();
-  struct TEntry {
-    std::string name;
-    int64_t size;
-  };
-  std::vector<TEntry> files;
-  int64_t entries = 0, bytes = 0;
-  for (const std::string& name : names) {
-    if (!quest.Own(name)) ++entries;
-    const std::string path = folder + name;
-    if (FileType(path) == FILETYPE_DIR) continue;  // sub-folders stay behind
-    const int64_t size = FileSize(path);
-    if (size < 0) {
+  if (!over) {
+    std::set<std::string> names;
+    for (const TFolderEntry& entry : entries) names.insert(entry.name);
+    for (const TFolderEntry& entry : entries) {
+      const std::string& name = entry.name;
+      if (IsNPCFile(name) && !quest.count(MapOfNPCFile(name)) && !names.count(MapOfNPCFile(name)))
+        ++others;
+    }
+    over = others > SLOT_ENTRIES;
+  }
+  if (over) {
+    slot.refusal = refused + "it holds more than " + std::to_string(SLOT_ENTRIES) +
+                   " entries beyond the quest's maps, the NPC files of its maps and the " +
+                   "thumbnail";
+    return slot;
+  }
+  // Sizes as each entry stated them when listed: a file counts beyond the size of the quest's
+  // own file of its name (the quest's maps are its author's, as large as they like).
+  int64_t bytes = 0;
+  std::vector<TFolderEntry> files;
+  for (const TFolderEntry& entry : entries) {
+    if (entry.type == FILETYPE_DIR) continue;  // sub-folders stay behind
+    const std::string path = folder + entry.name;
+    if (entry.size < 0) {
       const std::string why = ReadFailure(path);
       slot.refusal = "Could not read " + path + ": " + (why.empty() ? "it is gone" : why);
       return slot;
     }
-    // A file counts beyond the size of the quest's own file of its name: the quest's maps are
-    // its author's and may be as large as they like; a slot brings no more than that.
-    const int64_t beyond = size - std::max<int64_t>(0, FileSize(settings->mapDir + name));
+    const auto own = quest.find(entry.name);
+    const int64_t beyond = entry.size - (own == quest.end() ? 0 : own->second);
     if (beyond > 0) bytes = beyond > INT64_MAX - bytes ? INT64_MAX : bytes + beyond;
-    files.push_back({name, size});
-  }
-  if (entries > SLOT_ENTRIES) {
-    slot.refusal = refused + "it holds " + std::to_string(entries) +
-                   " entries beyond the quest's maps, their NPC files and the thumbnail, " +
-                   "more than " + std::to_string(SLOT_ENTRIES);
-    return slot;
+    files.push_back(entry);
   }
   if (bytes > SLOT_BYTES) {
     slot.refusal = refused + "its files hold " + std::to_string(bytes) +
@@ -148,20 +202,25 @@ TAdmittedSlot AdmitSlot(const std::string& slotDir) {
                    std::to_string(SLOT_BYTES);
     return slot;
   }
-  // Each file read once and whole, held to the size it stated when it was counted.
-  for (const TEntry& entry : files) {
+  if (counted) counted();
+  // Each file read once, held to the size it stated when it was counted.
+  THeld held(slot.held);
+  for (const TFolderEntry& entry : files) {
     const std::string path = folder + entry.name;
-    std::vector<uint8_t> read;
+    TWorkingFile file{entry.name, {}};
     std::string why;
-    if (!ReadWholeFile(path, read, entry.size, &why)) {
+    if (!ReadWholeFile(path, file.bytes, entry.size, &why)) {
       slot.refusal = "Could not read " + path + ": " + why;
       slot.files.clear();
+      slot.held.clear();
       return slot;
     }
-    slot.files.push_back({entry.name, std::string(read.begin(), read.end())});
+    if (IsNPCFile(entry.name) && !quest.count(entry.name))
+      file.bytes = AdmitNPCFile(path, file.bytes, held);
+    slot.files.push_back(std::move(file));
   }
-  for (TWorkingFile& file : slot.files)
-    if (file.name.ends_with(kNPCExt) && !quest.maps.count(file.name))
-      file.bytes = AdmitNPCFile(folder + file.name, file.bytes);
+  if (held.More())
+    slot.held.push_back(slotDir + ": " + std::to_string(held.More()) +
+                        " more lines of its NPC files were held back or changed as these were");
   return slot;
 }

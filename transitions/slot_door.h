@@ -2,11 +2,15 @@
 // The check at the door of a save slot. A slot folder may come from anyone (a save copied
 // from a friend, a download), so when a slot is loaded its files are checked once, before
 // anything of them reaches the working folder: the folder and every file in it must be
-// readable, it may hold no more than SLOT_ENTRIES entries beyond the quest's own names and
-// SLOT_BYTES beyond the sizes of the quest's own files, and each NPC status file brings no
-// more than SLOT_NPCS NPCs, none with a position or speed that is not a finite number, and no
-// name that could drive a terminal. Past the door, the working folder holds what the game
-// wrote and what the door let in, and its readers take it as it is.
+// readable, it may hold no more than SLOT_ENTRIES entries beyond the quest's maps, the NPC
+// files of its maps and the thumbnail, and no more than SLOT_BYTES beyond the sizes of the
+// quest's own files; each NPC status file brings its lines as the game writes them (17
+// fields), no more than SLOT_NPCS of them, none with a speed that is not a finite number or a
+// name of more than SLOT_NAME_BYTES, and no byte of a name that could drive a terminal. Past
+// the door, the working folder holds what the game wrote and what the door let in, and its
+// readers take it as it is. A save is held to the same door before it replaces a slot, so
+// what the game saves, it loads.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,10 @@ struct TAdmittedSlot {
   // The slot's files as they enter the working folder: each read once, here, so that what was
   // checked is what is copied (a file that grows later brings nothing more).
   std::vector<TWorkingFile> files;
+  // What of the NPC files was left out or changed, a line each naming the file and line.
+  std::vector<std::string> held;
 };
 
 // Checks the slot folder and reads its files (sub-folders stay behind; a slot without a folder
-// brings no files). Lines of an NPC
-// status file past the door's bounds are left out and a name's unprintable bytes become "?",
-// each said on standard error with the file and line.
-TAdmittedSlot AdmitSlot(const std::string& slotDir);
+// brings no files). `counted` is called once the entries are counted and before any is read.
+TAdmittedSlot AdmitSlot(const std::string& slotDir, const std::function<void()>& counted = {});

@@ -16,8 +16,6 @@ namespace {
 constexpr float kFieldWidth = 640.0f;
 constexpr float kFieldHeight = 416.0f;
 
-enum Effect { kFade, kScrollLeft, kScrollRight, kScrollUp, kScrollDown, kZoom, kFlash, kCut };
-
 class Transition {
 public:
   Transition(TMapPtr& current, TMapPtr& next, int type) : current_(current), next_(next), type_(type) {}
@@ -155,7 +153,7 @@ void DispatchEvent() {
 }  // namespace
 
 int TransitionMap(TMapPtr& current, TMapPtr& next, int type) {
-  if (type < kFade || type > kCut) type = kCut;
+  if (type < 0 || type >= kTransitionEffects) type = kCut;
   TFixedRateLogic clock;
   clock.Framerate = 60.0f;
   ClearNPCList();

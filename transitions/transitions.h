@@ -4,9 +4,16 @@
 #include "world/actor.h"
 #include "world/map.h"
 
-// Plays effect `type` (0 to 7; any other number plays as 7, the cut) in a modal loop of its
-// own and, for every type but 6, makes `current` a copy of `next`. Only the direction keys
-// reach GetKeyDown meanwhile. Always 0.
+// The effects of a change of map, numbered as scripts name them; kTransitionEffects counts
+// them.
+enum TTransitionEffect {
+  kFade, kScrollLeft, kScrollRight, kScrollUp, kScrollDown, kZoom, kFlash, kCut,
+  kTransitionEffects
+};
+
+// Plays effect `type` (a number of TTransitionEffect; any other plays as the cut) in a modal
+// loop of its own and, for every effect but the flash, makes `current` a copy of `next`.
+// Only the direction keys reach GetKeyDown meanwhile. Always 0.
 int TransitionMap(TMapPtr& current, TMapPtr& next, int type);
 
 // A trip to the map whose working copy is at `path`: reads it into nextMap, runs the exit
@@ -35,6 +42,10 @@ int SaveMapStatus();
 std::string WriteMapStatus();
 // One line of an NPC file (without its line end): 17 fields joined with ",".
 std::string NPCStatusLine(const TActor& npc);
+// A name as an NPC line holds it: what would not read back becomes "_" (the field separator,
+// the start of a comment, the line ends), and each byte that can drive a terminal "?"
+// (TerminalSafeLength); every other byte stays, UTF-8 and Latin-1 letters alike.
+std::string NPCStatusName(const std::string& name);
 
 // Save slots, both paths in the save folder as the save dialog builds them: 1 when the slot
 // was written whole, 0 when a step failed (the old slot stays).

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include "core/globals.h"
 #include "scripting/commands.h"
-#include "scripting/engine.h"
 #include "world/collision.h"
 
 namespace {
@@ -95,14 +94,8 @@ int TActor::UpdateActor() {
   if (unmovable > 0) --unmovable;
 
   if (movement > 0) {
-    if (lua) {
-      lua->BeginLUAFunctionCall();
-      lua->AddStringParameter(name);
-      lua->CallFunction("setCurrentNPC", 1);
-      lua->BeginLUAFunctionCall();
-      lua->AddNumberParameter(attitude);
-      lua->CallFunction("setCurrentAttitude", 1);
-    }
+    CallScriptFunction("setCurrentNPC", name);
+    CallScriptFunction("setCurrentAttitude", attitude);
     RunTrigger(movement);
   } else if (movement == -1) {
     if (Rand(1, 5) == 2) {

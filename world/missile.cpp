@@ -4,7 +4,6 @@
 #include <cstdint>
 #include "core/globals.h"
 #include "scripting/commands.h"
-#include "scripting/engine.h"
 #include "world/collision.h"
 #include "world/wrapping.h"
 
@@ -85,11 +84,7 @@ int TMissile::MoveMissile() {
   if (owner == 2 && range >= 12.0f) {
     TMapPtr map = currentMap;
     if (map && CheckTileTriggerTalk(FloatToInt(X), FloatToInt(Y), *map, 2, rotation) > 0) {
-      if (lua) {
-        lua->BeginLUAFunctionCall();
-        lua->AddNumberParameter(player ? player->facing : 0);
-        lua->CallFunction("setTriggerDirection", 1);
-      }
+      CallScriptFunction("setTriggerDirection", player ? player->facing : 0);
       // Asked again: setTriggerDirection may have changed the cell.
       RunTrigger(CheckTileTriggerTalk(FloatToInt(X), FloatToInt(Y), *map, 2, rotation));
       remove();

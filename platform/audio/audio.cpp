@@ -1,6 +1,7 @@
 // Audio: driver selection, sound loading and the channel operations.
 #include <algorithm>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_driver.h"
 #include "platform/audio/sound_data.h"
 #include "platform/system/app.h"
@@ -13,7 +14,8 @@ struct TAudioState {
   std::unique_ptr<TAudioDriver> driver = MakeSilentDriver();
   bool openALEnabled = false;
   bool shutdownHooked = false;
-  bool lost = false;  // the OpenAL device went in play; RestoreAudio opens it again
+  // The OpenAL device could not be opened or went in play; RestoreAudio tries it again.
+  bool missing = false;
   long played = 0;
 };
 
@@ -36,7 +38,7 @@ bool StartDriver(std::unique_ptr<TAudioDriver> next) {
   TAudioState& a = Audio();
   a.driver->Shutdown();
   a.driver = MakeSilentDriver();
-  a.lost = false;
+  a.missing = false;
   if (!next->Startup()) return false;
   a.driver = std::move(next);
   if (!a.shutdownHooked) {
@@ -72,10 +74,14 @@ bool SetAudioDriver(const std::string& name) {
     return false;
   }
   // Selecting the driver in use keeps it, with its channels, running.
-  if (Lower(a.driver->Name()) == wanted) return true;
+  if (Lower(a.driver->Name()) == wanted) {
+    a.missing = false;
+    return true;
+  }
   if (StartDriver(std::move(next))) return true;
   if (wanted == "openal") {
     WriteError("No sound device could be opened; the game plays without sound.");
+    a.missing = true;  // the next change of music tries again, as after a loss
   }
   return false;
 }
@@ -85,14 +91,14 @@ void CheckAudioDevice() {
   if (!a.driver->Lost()) return;
   a.driver->Shutdown();
   a.driver = MakeSilentDriver();
-  a.lost = true;
+  a.missing = true;
   WriteError("The sound device was lost; the game plays without sound until the music changes.");
 }
 
 void RestoreAudio() {
   CheckAudioDevice();
-  if (!Audio().lost || StartDriver(MakeOpenALDriver())) return;
-  Audio().lost = true;  // still gone: the next change of music tries again
+  if (!Audio().missing || StartDriver(MakeOpenALDriver())) return;
+  Audio().missing = true;  // still gone: the next change of music tries again
 }
 
 bool StartAudioCapture(int rate) { return StartDriver(MakeOpenALDriver(rate)); }
@@ -126,6 +132,8 @@ TChannelPtr PlaySound(const TSoundPtr& sound, const TChannelPtr& channel) {
 }
 
 TChannelPtr AllocChannel() { return Driver().AllocChannel(); }
+
+TStreamSourcePtr OpenStreamSource() { return Driver().OpenStreamSource(); }
 
 void StopChannel(const TChannelPtr& channel) {
   if (channel) channel->Stop();

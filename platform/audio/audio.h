@@ -4,31 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class TSound {
-public:
-  virtual ~TSound() = default;
-  bool loop = false;
-  int channels = 0, bits = 0, rate = 0;
-  size_t sampleCount = 0;  // frames of sound
-};
-using TSoundPtr = std::shared_ptr<TSound>;
-
-// A channel plays one sound at a time. Music streams subclass it.
-class TChannel {
-public:
-  virtual ~TChannel() = default;
-  virtual void Stop() {}
-  virtual void SetPaused(bool paused) { (void)paused; }
-  virtual void SetVolume(float volume) { (void)volume; }
-  virtual void SetPan(float pan) { (void)pan; }
-  virtual void SetDepth(float depth) { (void)depth; }
-  virtual void SetRate(float rate) { (void)rate; }
-  virtual bool Playing() { return false; }
-  // The kind of driver the channel belongs to: "OpenAL" or "Null".
-  virtual std::string Kind() const { return "Null"; }
-};
-using TChannelPtr = std::shared_ptr<TChannel>;
+#include "platform/audio/sound.h"
 
 // Makes the OpenAL driver available when OpenAL can be loaded.
 bool EnableOpenALAudio();
@@ -40,8 +16,9 @@ std::string AudioDriverName();
 // and goes on with the silent driver. Playing a sound and making a channel ask this
 // themselves; music streams ask on each refill.
 void CheckAudioDevice();
-// After the device was lost, opens it again (a change of music does this); while it stays
-// gone, the driver stays silent. Without a lost device it does nothing.
+// After the device was lost, or could not be opened when OpenAL was selected, opens it again
+// (a change of music does this), silently; while it stays gone, the driver stays silent.
+// Otherwise it does nothing.
 void RestoreAudio();
 // Starts the OpenAL driver on a device that plays into memory instead of a sound card: it
 // mixes only when CaptureAudio asks, so what it renders does not depend on the clock. True
@@ -52,12 +29,18 @@ bool StartAudioCapture(int rate = 44100);
 std::vector<float> CaptureAudio(int frames);
 
 // WAV (PCM 8/16 bit, mono/stereo) or Ogg Vorbis; flags 1 = loop. Null on failure; with
-// `why`, nothing is said and `why` gets the reason (as ReadSoundFile gives it).
+// `why`, nothing is said and `why` gets the reason (as ReadSoundFile gives it, NotASound()
+// for a file of no kind read).
+// The reason given for a file of no sound format read, sound effect or music.
+std::string NotASound();
 TSoundPtr LoadSound(const std::string& path, int flags = 0, std::string* why = nullptr);
 // Plays the sound on the channel, or on a channel of its own when channel is null.
 // Returns the channel used (null for a null sound).
 TChannelPtr PlaySound(const TSoundPtr& sound, const TChannelPtr& channel = nullptr);
 TChannelPtr AllocChannel();
+// A source of the current driver for a music stream; null when the driver plays no streams
+// or has no source left.
+TStreamSourcePtr OpenStreamSource();
 // Null channels are ignored.
 void StopChannel(const TChannelPtr& channel);
 void PauseChannel(const TChannelPtr& channel);

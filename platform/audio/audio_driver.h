@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/audio/audio.h"
+#include "platform/audio/sound.h"
 
 // What a driver keeps of a sound (an OpenAL buffer); released with the sound.
 class TDriverSoundData {
@@ -31,6 +31,9 @@ public:
   // Plays the sound on the channel, or on a new channel of its own when channel is null;
   // returns the channel used. A channel of another driver plays nothing.
   virtual TChannelPtr Play(const TSampleSoundPtr& sound, const TChannelPtr& channel) = 0;
+  // A source for a music stream on the driver's device; null for a driver that plays no
+  // streams, or when the device has no source left.
+  virtual TStreamSourcePtr OpenStreamSource() { return nullptr; }
   // Mixes the next `frames` frames of the output into `out` (left and right interleaved);
   // false for a driver that plays to a device of its own.
   virtual bool Render(float* out, int frames) {

@@ -2,9 +2,12 @@
 // reader whose kind the file is.
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/sound_data.h"
 #include "platform/files/files.h"
 #include "platform/system/app.h"
+
+std::string NotASound() { return "not a WAV or Ogg Vorbis file"; }
 
 bool ReadSoundFile(const std::string& path, TSoundData& out, std::string* why) {
   std::vector<uint8_t> bytes;
@@ -13,7 +16,7 @@ bool ReadSoundFile(const std::string& path, TSoundData& out, std::string* why) {
   const bool read = ParseWav(bytes.data(), bytes.size(), out, &wav) ||
                     DecodeOggVorbis(bytes.data(), bytes.size(), out, &ogg);
   if (!read) {
-    if (why) *why = wav.empty() ? ogg : wav;
+    if (why) *why = !wav.empty() ? wav : !ogg.empty() ? ogg : NotASound();
     return false;
   }
   if (!out.cut.empty()) WriteError("Could not load all of the sound " + path + ": " + out.cut);

@@ -158,6 +158,32 @@ std::vector<std::string> LoadDir(const std::string& path, int skipDots) {
   return names;
 }
 
+std::string ListFolder(const std::string& path,
+                       const std::function<bool(const TFolderEntry&)>& each) {
+  const std::string why = ListFailure(path);
+  if (!why.empty()) return why;
+  TPlace place(path, nullptr);
+  DIR* dir = OpenFolder(path, nullptr);
+  if (!place.ok() || !dir) {
+    if (dir) closedir(dir);
+    return ListFailure(path);
+  }
+  // The entries of a folder below the user folder are never reached through a link.
+  const int flags = place.confined() ? AT_SYMLINK_NOFOLLOW : 0;
+  TFolderEntry entry;
+  while (dirent* found = readdir(dir)) {
+    entry.name = found->d_name;
+    if (entry.name == "." || entry.name == "..") continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir), found->d_name, &st, flags) != 0) continue;  // gone since
+    entry.type = S_ISDIR(st.st_mode) ? FILETYPE_DIR : FILETYPE_FILE;
+    entry.size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+    if (!each(entry)) break;
+  }
+  closedir(dir);
+  return "";
+}
+
 int FileType(const std::string& path) {
   TPlace place(path, nullptr);
   struct stat st {};

@@ -10,6 +10,7 @@
 // FIFO, a device). Each refusal is one line on standard error: "Refused to <verb> <path>:
 // <why>".
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,18 @@ bool ReadDir(const std::string& path);
 // Entry names without the folder, in the order the system lists them; "." and ".." left
 // out when skipDots is 1; empty when the folder cannot be read.
 std::vector<std::string> LoadDir(const std::string& path, int skipDots = 1);
+// An entry of a folder: its name, its type and size as FileType and FileSize give them.
+struct TFolderEntry {
+  std::string name;
+  int type = FILETYPE_NONE;
+  int64_t size = -1;
+};
+// Hands the folder's entries to `each` in the order LoadDir lists them ("." and ".." left
+// out), each stated as it is listed, until `each` returns false: a folder of any size costs
+// no more than the entries taken. "" when the folder was listed; else why not, as
+// ListFailure says it.
+std::string ListFolder(const std::string& path,
+                       const std::function<bool(const TFolderEntry&)>& each);
 // A folder, or anything else that is there (below the user folder a link is FILETYPE_FILE
 // whatever it leads to, the linked folder aside), or nothing.
 int FileType(const std::string& path);
@@ -96,6 +109,8 @@ void FileStep();
 // With `why`, nothing is said on standard error and `why` gets the reason.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                    int64_t maxBytes = ANY_SIZE, std::string* why = nullptr);
+bool ReadWholeFile(const std::string& path, std::string& bytes, int64_t maxBytes = ANY_SIZE,
+                   std::string* why = nullptr);
 
 // Holds an exclusive lock on the file (made when missing) until the process ends, in any way:
 // the system releases it then. 1 when held (also when this process already holds it), 0 when

@@ -3,20 +3,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/files/files.h"
 #include "platform/files/places.h"
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t maxBytes,
-                   std::string* why) {
+namespace {
+
+template <class Bytes>
+bool ReadWhole(const std::string& path, Bytes& bytes, int64_t maxBytes, std::string* why) {
   const int fd = files::OpenForReading(path, maxBytes, why ? nullptr : "read", why);
   if (fd < 0) return false;
   struct stat st {};
   fstat(fd, &st);
   bytes.clear();
-  bytes.reserve(static_cast<size_t>(st.st_size));
+  bytes.reserve(static_cast<size_t>(std::min<int64_t>(st.st_size, maxBytes)));
   uint8_t chunk[65536];
   bool ok = true;
   for (;;) {
@@ -41,4 +44,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t
   }
   close(fd);
   return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t maxBytes,
+                   std::string* why) {
+  return ReadWhole(path, bytes, maxBytes, why);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, int64_t maxBytes,
+                   std::string* why) {
+  return ReadWhole(path, bytes, maxBytes, why);
 }

@@ -41,16 +41,18 @@ enum { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND
 // A blank (transparent black) pixmap. Rows of 4-byte pixels need no padding for any
 // alignment of 4 bytes or less, so align is accepted and rows never have a gap.
 TPixmapPtr CreatePixmap(int width, int height, int format = PF_RGBA8888, int align = 4);
-// PNG, JPEG, BMP or TGA, told apart by their contents; null when the file cannot be read,
-// is damaged (a corrupt JPEG included) or holds more than maxBytes, or when it declares a
-// picture of more than maxPixels pixels: that is refused before it is decoded, with a line
-// "Refused to read <path>: it is a picture of W x H pixels, more than N" on standard error.
-// With `why`, nothing is said and `why` gets the reason: the file's ("No such file or
-// directory"), the bound's, or that of a picture of a known kind that is not read ("a CMYK
-// JPEG: colour and grey JPEGs are read"); it stays empty for damaged data and files of no
-// kind that is read.
+// A picture in any of the image formats read, told apart by its contents; null when the
+// file cannot be read, is damaged (a corrupt JPEG included) or holds more than maxBytes, or
+// when it declares a picture of more than maxPixels pixels: that is refused before it is
+// decoded, with a line "Refused to read <path>: it is a picture of W x H pixels, more than N"
+// on standard error. With `why`, nothing is said and `why` gets the reason: the file's ("No
+// such file or directory"), the bound's, that of a picture of a known kind that is not read
+// ("a CMYK JPEG: colour and grey JPEGs are read"), or, for damaged data and files of no kind
+// that is read, NotAnImage().
 TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes = INT64_MAX,
                       int64_t maxPixels = INT64_MAX, std::string* why = nullptr);
+// The reason given for a file of no image format read: "not a", the formats' names, "image".
+std::string NotAnImage();
 TPixmapPtr CopyPixmap(const TPixmapPtr& pixmap);
 // Resampled copy of the pixmap at the new size (bilinear).
 TPixmapPtr ResizePixmap(const TPixmapPtr& pixmap, int width, int height);
@@ -70,7 +72,7 @@ TImagePtr LoadImage(const std::string& path, int flags = -1, int64_t maxBytes = 
 TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags = -1);
 // Cut into cells of cellWidth x cellHeight, numbered left to right then top to bottom;
 // cellCount frames from firstCell on. Null when the file cannot be read or holds fewer cells
-// (`why` as for LoadPixmap; empty for a picture of too few cells).
+// (`why` as for LoadPixmap, or "it holds fewer than N frames of W x H pixels").
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int firstCell,
                         int cellCount, int flags = -1, std::string* why = nullptr);
 // A blank image; its frames get their (transparent) pixmaps when first locked.

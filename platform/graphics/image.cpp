@@ -1,7 +1,7 @@
 // Images: loading with the mask colour, cutting into animation cells, blank images,
 // frame access and handles.
 #include <algorithm>
-#include <initializer_list>
+#include <iterator>
 
 #include "platform/files/files.h"
 #include "platform/graphics/codecs/codecs.h"
@@ -63,13 +63,25 @@ bool PixelsFit(int64_t w, int64_t h, TPixelBound* bound, std::string* why) {
 }
 
 TPixmapPtr DecodePixmap(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why) {
-  const auto starts = [&data](std::initializer_list<uint8_t> magic) {
-    return data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin());
-  };
-  if (starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return DecodePng(data, bound, why);
-  if (starts({0xFF, 0xD8, 0xFF})) return DecodeJpeg(data, bound, why);
-  if (starts({'B', 'M'})) return DecodeBmp(data, bound, why);
-  return DecodeTga(data, bound, why);
+  for (const TImageFormat& format : kImageFormats) {
+    const std::string_view magic = format.signature;
+    if (data.size() >= magic.size() &&
+        std::equal(magic.begin(), magic.end(), data.begin(),
+                   [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; })) {
+      return format.decode(data, bound, why);
+    }
+  }
+  return nullptr;
+}
+
+std::string NotAnImage() {
+  std::string names;
+  const size_t count = std::size(kImageFormats);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " or " : ", ";
+    names += kImageFormats[i].name;
+  }
+  return "not a " + names + " image";
 }
 
 TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes, int64_t maxPixels,
@@ -85,7 +97,7 @@ TPixmapPtr LoadPixmap(const std::string& path, int64_t maxBytes, int64_t maxPixe
              std::to_string(bound.height) + " pixels, more than " + std::to_string(maxPixels);
     if (!why) WriteError("Refused to read " + path + ": " + reason);
   }
-  if (!pixmap && why) *why = reason;
+  if (!pixmap && why) *why = reason.empty() ? NotAnImage() : reason;
   return pixmap;
 }
 
@@ -122,6 +134,11 @@ TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, 
   if (!sheet) return nullptr;
   const int across = sheet->width / cellWidth, down = sheet->height / cellHeight;
   if (static_cast<long long>(firstCell) + cellCount > static_cast<long long>(across) * down) {
+    if (why) {
+      *why = "it holds fewer than " + std::to_string(firstCell + static_cast<long long>(cellCount)) +
+             " frames of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+             " pixels";
+    }
     return nullptr;
   }
   auto image = std::make_shared<TImage>();

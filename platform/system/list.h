@@ -11,6 +11,7 @@
 //  - when the list is emptied, the walk ends after the element in hand.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,7 @@ public:
     tail_->succ = link;
     tail_ = link.get();
     ++count_;
+    ++changes_;
   }
 
   void AddFirst(const ValuePtr& value) {
@@ -52,6 +54,7 @@ public:
     if (link->succ) link->succ->pred = link.get(); else tail_ = link.get();
     head_->succ = link;
     ++count_;
+    ++changes_;
   }
 
   // Removes the first element that is this very object; nothing when absent.
@@ -68,6 +71,9 @@ public:
   }
 
   bool IsEmpty() const { return count_ == 0; }
+  // Counts every change of the elements or their order: a view made of the list (an index)
+  // holds while this stays as it was when the view was made.
+  uint64_t Changes() const { return changes_; }
   size_t Count() const { return count_; }
 
   bool Contains(const T* value) const {
@@ -121,6 +127,7 @@ public:
     }
     prev->succ.reset();
     tail_ = prev;
+    ++changes_;
   }
 
   class Iterator {
@@ -153,11 +160,13 @@ private:
     l->linked = false;
     l->value.reset();
     --count_;
+    ++changes_;
   }
 
   LinkPtr head_;
   Link* tail_;
   size_t count_ = 0;
+  uint64_t changes_ = 0;
 };
 
 template <class T> using TListPtr = std::shared_ptr<TList<T>>;

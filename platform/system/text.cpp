@@ -128,12 +128,11 @@ int32_t FloatToInt(double value) {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence of a character from U+00A0 up that starts at
-// text[at], or 0: a lone or broken byte, an overlong form, a surrogate, or a C1 control.
-size_t PrintableUtf8Length(const std::string& text, size_t at) {
+// The length of the well-formed UTF-8 sequence of a character from U+0080 up that starts at
+// text[at], with its code; 0 for a lone or broken byte, an overlong form or a surrogate.
+size_t Utf8Length(const std::string& text, size_t at, uint32_t& code) {
   const auto lead = static_cast<unsigned char>(text[at]);
   size_t length = 0;
-  uint32_t code = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
     code = lead & 0x1F;
@@ -152,15 +151,29 @@ size_t PrintableUtf8Length(const std::string& text, size_t at) {
     if ((next & 0xC0) != 0x80) return 0;
     code = code << 6 | (next & 0x3F);
   }
-  static const uint32_t kLeast[] = {0, 0, 0xA0, 0x800, 0x10000};
+  static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   return length;
 }
+
+// A C1 control, U+0080 to U+009F.
+bool IsC1(uint32_t code) { return code >= 0x80 && code <= 0x9F; }
 
 }  // namespace
 
 size_t PrintableLength(const std::string& text, size_t at) {
   const auto byte = static_cast<unsigned char>(text[at]);
   if (byte < 0x80) return byte >= 32 && byte <= 126 ? 1 : 0;
-  return PrintableUtf8Length(text, at);
+  uint32_t code = 0;
+  const size_t length = Utf8Length(text, at, code);
+  return IsC1(code) ? 0 : length;
+}
+
+size_t TerminalSafeLength(const std::string& text, size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return (byte >= 32 && byte != 127) || byte == '\t' ? 1 : 0;
+  uint32_t code = 0;
+  if (const size_t length = Utf8Length(text, at, code)) return IsC1(code) ? 0 : length;
+  // Outside a well-formed sequence: a byte of an 8-bit character set, a C1 control among them.
+  return byte <= 0x9F ? 0 : 1;
 }

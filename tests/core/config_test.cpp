@@ -103,6 +103,11 @@ TEST_F(Config, StartUpEndsSavesThatWereCutShort) {
   for (const fs::path& file : {committed / "1.NEW.sav", committed / "1.NEW.sav.lua",
                                committed / "1" / "new.map", staged / "2.HALF.sav"})
     WriteAll(file, {2});
+  // Both made by this user folder's saves: they hold its mark.
+  const std::string mark(32, 'c');
+  const Bytes markBytes(mark.begin(), mark.end());
+  for (const fs::path& file : {userDir / "save.mark", committed / "mark", staged / "mark"})
+    WriteAll(file, markBytes);
 
   PrepareUserFolders();
   std::vector<std::string> entries;

@@ -17,6 +17,8 @@
 #include "support/checks.h"
 #include "support/files.h"
 #include "support/game_process.h"
+#include "platform/audio/audio.h"
+#include "platform/graphics/graphics.h"
 #include "world/map.h"
 
 namespace fs = std::filesystem;
@@ -170,12 +172,10 @@ TEST(GameFailures, EachSaysWhatFailed) {
   const std::vector<std::string> lines = Lines(game.Error());
   for (const std::string& expected : {
            "Could not load the image " + res + "Images/hero.png" + missing,
-           "Could not load the image " + res +
-               "Images/damaged.png: not a PNG, JPEG, BMP or TGA image",
-           "Could not load the image " + res +
-               "Images/coins.png: not a PNG, JPEG, BMP or TGA image",
+           "Could not load the image " + res + "Images/damaged.png: " + NotAnImage(),
+           "Could not load the image " + res + "Images/coins.png: " + NotAnImage(),
            "Could not load the sound " + res + "Sounds/gone.wav" + missing,
-           "Could not load the sound " + res + "Sounds/noise.wav: not a WAV or Ogg Vorbis file",
+           "Could not load the sound " + res + "Sounds/noise.wav: " + NotASound(),
            "Could not open the table " + res + "item.dat" + missing,
            "Could not load the music " + res + "Music/gone.ogg" + missing,
            "Could not open the map " + testsupport::GameUserDir(root) +

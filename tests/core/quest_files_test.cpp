@@ -3,6 +3,8 @@
 // play it, say nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/quest_files.h"
@@ -28,12 +30,13 @@ TEST(QuestFiles, ImagesSayWhyTheyCannotBeUsed) {
   rle8[28] = 8;
   rle8[30] = 1;
   testsupport::WriteFileBytes(dir + "rle8.bmp", rle8);
+  const std::string notAnImage = NotAnImage();
   const FileCase cases[] = {
       {"none.png", 0, "No such file or directory"},
-      {"text.png", 0, "not a PNG, JPEG, BMP or TGA image"},
+      {"text.png", 0, notAnImage.c_str()},
       {"strip.png", 0, nullptr},
       {"none.png", 2, "No such file or directory"},
-      {"text.png", 2, "not a PNG, JPEG, BMP or TGA image"},
+      {"text.png", 2, notAnImage.c_str()},
       {"strip.png", 4, "it holds fewer than 4 frames of 32 x 32 pixels"},
       {"strip.png", 2, nullptr},
       {"rle8.bmp", 0, "an RLE8 BMP: uncompressed BMPs are read"},
@@ -66,11 +69,12 @@ TEST(QuestFiles, SoundsAndMusicSayWhyTheyCannotBeUsed) {
   // nothing then.
   ASSERT_TRUE(SetAudioDriver("Null"));
   const char* const kinds[] = {"sound", "music"};
+  const std::string notASound = NotASound();
   for (const char* kind : kinds) {
     const FileCase cases[] = {
         {"none.wav", 0, "No such file or directory"},
         {"", 0, "Is a directory"},
-        {"text.wav", 0, "not a WAV or Ogg Vorbis file"},
+        {"text.wav", 0, notASound.c_str()},
         {"tune.wav", 0, nullptr},
         {"junk.wav", 0, nullptr},
         {"s24.wav", 0, "24-bit samples: 8- and 16-bit PCM are read"},
@@ -87,6 +91,19 @@ TEST(QuestFiles, SoundsAndMusicSayWhyTheyCannotBeUsed) {
                       : "");
       EXPECT_EQ(made, sound && c.why == nullptr);
     }
+  }
+}
+
+// The authors' guide quotes the words said for a file of no kind that is read, as the
+// readers make them from the formats they know.
+TEST(QuestFiles, TheGuideQuotesTheWordsForAFileOfNoKindRead) {
+  std::ifstream file(std::string(CORVEL_SOURCE_DIR) + "/docs/media.md");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string words;  // the page with its line breaks as spaces
+  for (const char c : text.str()) words += c == '\n' ? ' ' : c;
+  for (const std::string& said : {NotAnImage(), NotASound()}) {
+    EXPECT_NE(words.find('"' + said + '"'), std::string::npos) << said;
   }
 }
 

@@ -71,7 +71,7 @@ TEST_F(Heard, LoopingPiecesRunOnSampleForSampleAcrossEveryWrapAndOthersEndInSile
       Listen(4 * kFrames);
       EXPECT_EQ(FirstDifference(samples, loop), -1);
       // A piece that does not loop has stopped itself; a looping one plays on.
-      EXPECT_EQ(stream->_source != 0, loop == 1);
+      EXPECT_EQ(stream->_source != nullptr, loop == 1);
       stream->Stop();
     }
   }
@@ -163,7 +163,7 @@ TEST_F(Heard, EveryFormatIsHeardAtItsOwnPitchForItsOwnLength) {
       EXPECT_NEAR(tone.seconds, 0.5, 0.002);
       EXPECT_NEAR(tone.hz, 441, 1);
     }
-    EXPECT_EQ(stream->_source, 0u);  // it stopped itself after the last sample
+    EXPECT_FALSE(stream->_source);  // it stopped itself after the last sample
   }
 }
 

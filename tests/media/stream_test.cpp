@@ -6,7 +6,6 @@
 #include <numeric>
 #include "listening.h"
 #include "music_files.h"
-#include "platform/audio/openal/sources.h"
 #include "support/files.h"
 
 namespace {
@@ -69,7 +68,7 @@ TEST_F(MusicStream, PlaysAtOnceWhateverTheFlagAndStopsForGood) {
 
     StopChannel(stream);
     EXPECT_FALSE(stream->Playing());
-    EXPECT_EQ(stream->_source, 0u);
+    EXPECT_FALSE(stream->_source);
     EXPECT_FALSE(stream->Music);
     // Its output stops at once, and every later operation does nothing.
     StopChannel(stream);
@@ -137,7 +136,7 @@ TEST_F(MusicStream, APieceThatDoesNotLoopIsQueuedOnceHeardOnceThenStopsItself) {
   EXPECT_EQ(music->fills, 3);
   EXPECT_EQ(music->PlayStatus, 0);
   Listen(3 * kBufferFrames + 2 * kFramesPerTick);
-  EXPECT_EQ(kept->_source, 0u);
+  EXPECT_FALSE(kept->_source);
   EXPECT_FALSE(kept->Playing());
   EXPECT_EQ(FillsHeard(heard), FillsUpTo(3));
   EXPECT_EQ(music->fills, 3);
@@ -146,7 +145,7 @@ TEST_F(MusicStream, APieceThatDoesNotLoopIsQueuedOnceHeardOnceThenStopsItself) {
   StreamPtr opened = Make(wav_, 0);
   ASSERT_TRUE(opened);
   Listen(3 * kBufferFrames + 2 * kFramesPerTick);
-  EXPECT_EQ(opened->_source, 0u);
+  EXPECT_FALSE(opened->_source);
   EXPECT_FALSE(opened->Music);
   ResumeChannel(opened);
   EXPECT_FALSE(opened->Playing());
@@ -225,18 +224,17 @@ TEST_F(MusicStream, ASourceThatRunsDryDuringARefillReplaysNothing) {
 }
 
 TEST_F(MusicStream, NoStreamWhenOpenALHasNoSourceLeft) {
-  std::vector<uint32_t> taken;
+  std::vector<TStreamSourcePtr> taken;
   while (taken.size() < 4096) {
-    uint32_t source = ALGenSource();
+    TStreamSourcePtr source = OpenStreamSource();
     if (!source) break;
-    taken.push_back(source);
+    taken.push_back(std::move(source));
   }
   ASSERT_LT(taken.size(), 4096u) << "OpenAL never ran out of sources";
   auto music = std::make_shared<ScriptedMusic>("m", &log_);
   EXPECT_FALSE(CreateAudioStream(music, 1, 1));
   EXPECT_EQ(music->fills, 0);
   EXPECT_EQ(music.use_count(), 1);  // nothing hooked holds it
-  for (uint32_t source : taken) ALDeleteSource(source);
 }
 
 }  // namespace

@@ -112,6 +112,39 @@ TEST_F(Inventory, LayoutOfCellsHandsAndTexts) {
   EXPECT_EQ(FindColour(kWhite, 0, 300, 640, 40), PixelBox{});
 }
 
+// Texts from a saved game may be of any length: the name keeps to its line and the
+// description to its box above the hands, however long, and a word wider than the box is cut
+// at its edge.
+TEST_F(Inventory, LongTextsStayInsideTheirBoxes) {
+  const struct {
+    const char* name;
+    std::string description;
+  } cases[] = {
+      {"a megabyte of words", [] {
+         std::string text;
+         while (text.size() < (1u << 20)) text += "lorem ipsum dolor ";
+         return text;
+       }()},
+      {"one word of a megabyte", std::string(1u << 20, 'w')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sword->name = std::string(300, 'N');
+    sword->description = c.description;
+    player->secondary = bow;
+    EXPECT_FALSE(Runs(DisplayInventory));
+    const PixelBox name = FindColour(kNameRed), text = FindColour(kWhite, 0, 301, 640, 179);
+    EXPECT_EQ(name.y0, TextCover("N", 120, 300).y0);
+    EXPECT_LE(name.y1, 315);
+    EXPECT_LE(name.x1, 120 + 400);
+    EXPECT_GE(text.y0, 315);
+    EXPECT_LT(text.y1, 395) << "into the hands' row";
+    EXPECT_LE(text.x1, 120 + 400);
+    EXPECT_EQ(Pixel(0, 420), kInterface);  // the game picture behind, below the inventory
+    EXPECT_EQ(Pixel(323, 395), kBowIcon);
+  }
+}
+
 TEST_F(Inventory, ItemsThatFitNoHandPlayTheRefusalSound) {
   const std::string wav = settings->soundDir + "refuse.wav";
   testsupport::WriteFileBytes(wav, testsupport::TinyWav());

@@ -18,17 +18,31 @@ namespace {
 class Options : public ScreenTest {
  protected:
   std::string ConfigPath() const { return baseHomeDir + "/config.dat"; }
-  // The written configuration: five flag bytes first, fourteen key bytes last (kUp first).
+  // The written configuration, read field by field as the record lays out its file; -1 for
+  // a field the file does not hold.
   struct TWritten {
     int fullScreen = -1, sound = -1, music = -1, kUp = -1;
   };
   TWritten Written() const {
     const std::string bytes = testsupport::ReadFileBytes(ConfigPath());
-    if (bytes.size() < 19) return {};
-    const auto at = [&](size_t i) {
-      return static_cast<int>(static_cast<unsigned char>(bytes[i]));
-    };
-    return {at(0), at(1), at(2), at(bytes.size() - 14)};
+    TWritten written;
+    size_t at = 0;
+    for (const TConfigField& field : kConfigFields) {
+      if (field.line) {
+        const size_t end = bytes.find("\r\n", at);
+        at = end == std::string::npos ? bytes.size() : end + 2;
+        continue;
+      }
+      if (at >= bytes.size()) break;
+      const int value = static_cast<unsigned char>(bytes[at++]);
+      for (auto [member, into] : {std::pair{&TConfig::fullScreen, &written.fullScreen},
+                                  {&TConfig::sound, &written.sound},
+                                  {&TConfig::music, &written.music},
+                                  {&TConfig::kUp, &written.kUp}}) {
+        if (field.byte == member) *into = value;
+      }
+    }
+    return written;
   }
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "scripting/command_list.h"
 #include "scripting/commands.h"
 #include "scripting/engine.h"
 
@@ -198,7 +199,10 @@ TEST(CommandReference, ListsEveryRegisteredCommandWithItsArguments) {
   for (const std::string& name : NativeGlobals(L))
     if (!library.count(name)) registered[name] = ProbeApart(L, name);
 
-  EXPECT_EQ(registered.size(), 58u);
+  // Each command of the list is registered under its own name.
+#define CORVEL_COUNT_COMMAND(...) +1
+  EXPECT_EQ(registered.size(), 0u CORVEL_SCRIPT_COMMANDS(CORVEL_COUNT_COMMAND));
+#undef CORVEL_COUNT_COMMAND
   for (const auto& [name, signature] : registered) {
     const auto doc = documented.find(name);
     if (doc == documented.end()) {

@@ -193,6 +193,7 @@ TEST_F(SaveLoadTest, ASaveSyncsAsOftenWhateverTheWorkingFolderHolds) {
       return e.kind == testsupport::TSyncEvent::Sync;
     });
   };
+  syncsOfASave();  // the first save also makes the user folder's mark
   const long few = syncsOfASave();
   for (int i = 0; i < 30; ++i)
     CopyFile(settings->tempDir + "a.map", settings->tempDir + "more" + std::to_string(i) + ".map");

@@ -216,8 +216,8 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
        -1, ": its files hold " + std::to_string(slotBytes + 20 * kPadBytes) + tooMuch, 0},
       // big.map is no map of the quest's: with it, one entry more than the bound.
       {"more files than a slot", [this] { Pad(SlotFolder(0), 4096, 1); }, -1,
-       ": it holds 4097 entries beyond the quest's maps, their NPC files and the thumbnail, "
-       "more than 4096", 0},
+       ": it holds more than 4096 entries beyond the quest's maps, the NPC files of its maps "
+       "and the thumbnail", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,41 +9,10 @@
 #include <cmath>
 
 #include "platform/audio/audio_driver.h"
+#include "platform/audio/openal/core.h"
 #include "platform/audio/openal/quiet.h"
 
 namespace {
-
-constexpr int kMaxSources = 128;
-
-// The open device; channels and buffers hold it weakly and do nothing once it has closed.
-struct TALCore {
-  ALCdevice* device = nullptr;
-  ALCcontext* context = nullptr;
-  std::vector<ALuint> freeSources;
-  int sourceCount = 0;
-
-  ALuint TakeSource() {
-    if (!freeSources.empty()) {
-      ALuint source = freeSources.back();
-      freeSources.pop_back();
-      return source;
-    }
-    if (sourceCount >= kMaxSources) return 0;
-    ALuint source = 0;
-    alGetError();
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    ++sourceCount;
-    return source;
-  }
-
-  void GiveSource(ALuint source) {
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);
-    freeSources.push_back(source);
-  }
-};
-using TALCorePtr = std::shared_ptr<TALCore>;
 
 class TALBuffer : public TDriverSoundData {
 public:
@@ -244,6 +213,8 @@ public:
     Reclaim();
     return std::make_shared<TOpenALChannel>(core_);
   }
+
+  TStreamSourcePtr OpenStreamSource() override { return MakeOpenALStreamSource(core_); }
 
   TChannelPtr Play(const TSampleSoundPtr& sound, const TChannelPtr& channel) override {
     Reclaim();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/graphics.h"
@@ -26,7 +27,7 @@ struct TPixelBound {
 // kMaxImageSide is a reason of its own.
 bool PixelsFit(int64_t w, int64_t h, TPixelBound* bound, std::string* why);
 
-// PNG, JPEG, BMP or TGA, told apart by their first bytes (TGA has no signature).
+// A file of any format of kImageFormats, told apart by its first bytes.
 TPixmapPtr DecodePixmap(const std::vector<uint8_t>& data, TPixelBound* bound = nullptr,
                         std::string* why = nullptr);
 TPixmapPtr DecodePng(const std::vector<uint8_t>& data, TPixelBound* bound = nullptr,
@@ -41,3 +42,18 @@ TPixmapPtr DecodeBmp(const std::vector<uint8_t>& data, TPixelBound* bound = null
                      std::string* why = nullptr);
 TPixmapPtr DecodeTga(const std::vector<uint8_t>& data, TPixelBound* bound = nullptr,
                      std::string* why = nullptr);
+
+// The image formats read: the name an author knows them by, the first bytes of their files
+// and their decoder. DecodePixmap tries them in this order; a format without a signature
+// takes whatever no other did, so it comes last.
+struct TImageFormat {
+  const char* name;
+  std::string_view signature;
+  TPixmapPtr (*decode)(const std::vector<uint8_t>& data, TPixelBound* bound, std::string* why);
+};
+inline constexpr TImageFormat kImageFormats[] = {
+    {"PNG", "\x89PNG\r\n\x1A\n", DecodePng},
+    {"JPEG", "\xFF\xD8\xFF", DecodeJpeg},
+    {"BMP", "BM", DecodeBmp},
+    {"TGA", "", DecodeTga},
+};

@@ -10,7 +10,6 @@
 #include "../temp_dir.h"
 #include "audio_wav.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/openal/sources.h"
 #include "platform/files/files.h"
 #include "platform/system/internal.h"
 #include "support/sounds.h"
@@ -221,37 +220,32 @@ TEST_F(OpenALDriver, ChannelsOfAClosedDeviceDoNothing) {
 }
 
 TEST_F(OpenALDriver, StreamSourcesPlayTheirQueueAndHandBackProcessedBuffers) {
-  ASSERT_TRUE(ALReady());
-  uint32_t source = ALGenSource();
-  ASSERT_NE(source, 0u);
+  TStreamSourcePtr source = OpenStreamSource();
+  ASSERT_TRUE(source);
+  EXPECT_TRUE(source->Live());
   uint32_t buffers[2];
-  ALGenBuffers(2, buffers);
+  source->GenBuffers(2, buffers);
   std::vector<int16_t> silence(2 * 441);  // 10 ms of stereo
   for (uint32_t b : buffers) {
-    ALBufferPcm(b, 2, 16, silence.data(), static_cast<int>(silence.size() * 2), 44100);
+    source->BufferPcm(b, 2, 16, silence.data(), static_cast<int>(silence.size() * 2), 44100);
   }
-  ALSetRelative(source, true);
-  ALSetRolloff(source, 0.0f);
-  ALQueueBuffers(source, 2, buffers);
-  EXPECT_EQ(ALSourceState(source), AL_STATE_INITIAL);
-  ALPlay(source);
-  EXPECT_EQ(ALSourceState(source), AL_STATE_PLAYING);
-  EXPECT_TRUE(WaitFor([&] { return ALSourceState(source) == AL_STATE_STOPPED; }));
-  EXPECT_EQ(ALBuffersProcessed(source), 2);
-  EXPECT_EQ(ALBuffersQueued(source), 2);
+  source->Queue(2, buffers);
+  EXPECT_EQ(source->State(), TStreamSource::kInitial);
+  source->Play();
+  EXPECT_EQ(source->State(), TStreamSource::kPlaying);
+  EXPECT_TRUE(WaitFor([&] { return source->State() == TStreamSource::kStopped; }));
+  EXPECT_EQ(source->Processed(), 2);
+  EXPECT_EQ(source->Queued(), 2);
   uint32_t back[2] = {0, 0};
-  ALUnqueueBuffers(source, 2, back);
+  source->Unqueue(2, back);
   EXPECT_EQ(back[0], buffers[0]);
   EXPECT_EQ(back[1], buffers[1]);
-  ALDeleteSource(source);
-  ALDeleteBuffers(2, buffers);
+  // Once the device has closed, the source does nothing.
+  SetAudioDriver("Null");
+  EXPECT_FALSE(source->Live());
+  EXPECT_EQ(source->State(), 0);
 }
 
-TEST_F(SilentDriver, StreamSourcesAreNotHadWithoutOpenAL) {
-  EXPECT_FALSE(ALReady());
-  EXPECT_EQ(ALGenSource(), 0u);
-  EXPECT_EQ(ALSourceState(1), 0);
-  EXPECT_EQ(ALBuffersProcessed(1), 0);
-}
+TEST_F(SilentDriver, StreamSourcesAreNotHadWithoutOpenAL) { EXPECT_FALSE(OpenStreamSource()); }
 
 }  // namespace

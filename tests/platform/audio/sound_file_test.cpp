@@ -55,8 +55,7 @@ TEST_F(SoundFile, OggFilesThatAreNotReadSayWhy) {
       {"opus.ogg", OggOfOnePacket("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0"s),
        "an Ogg file without Vorbis sound: Ogg Vorbis is read"},
       {"three.ogg", OggVorbis(3, 44100, 2000), "3 channels: mono and stereo are read"},
-      // Neither Ogg nor WAV: no reader gives a reason.
-      {"text.ogg", "no sound here", ""},
+      {"text.ogg", "no sound here", NotASound()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,18 +53,18 @@ TEST_F(MenuBar, TitlesSitInAStripAboveTheCanvas) {
 }
 
 TEST_F(MenuBar, ClickingAnEntryPostsItsTagOnce) {
-  struct Case {
-    int menu, entry, tag;
-  };
-  const Case cases[] = {{0, 0, 100}, {0, 1, 101}, {0, 2, 103}, {0, 3, 102}, {1, 0, 201}};
-  for (const Case& c : cases) {
-    Click(bar.TitleRect(c.menu));
-    ASSERT_TRUE(bar.IsOpen());
-    EXPECT_EQ(bar.OpenMenu(), c.menu);
-    EXPECT_EQ(ChosenTag(), 0);  // opening a menu posts nothing
-    Click(bar.EntryRect(c.menu, c.entry));
-    EXPECT_FALSE(bar.IsOpen());
-    EXPECT_EQ(ChosenTag(), c.tag);
+  for (int menu = 0; menu < static_cast<int>(kMenus.size()); ++menu) {
+    const std::vector<TMenuEntry>& entries = kMenus[menu].entries;
+    for (int entry = 0; entry < static_cast<int>(entries.size()); ++entry) {
+      SCOPED_TRACE(entries[entry].text);
+      Click(bar.TitleRect(menu));
+      ASSERT_TRUE(bar.IsOpen());
+      EXPECT_EQ(bar.OpenMenu(), menu);
+      EXPECT_EQ(ChosenTag(), 0);  // opening a menu posts nothing
+      Click(bar.EntryRect(menu, entry));
+      EXPECT_FALSE(bar.IsOpen());
+      EXPECT_EQ(ChosenTag(), entries[entry].tag);
+    }
   }
 }
 

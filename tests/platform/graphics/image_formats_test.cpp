@@ -578,9 +578,9 @@ TEST_F(ImageFormats, KnownKindsThatAreNotReadSayWhy) {
       {"12.jpg", jpeg12, "a 12-bit JPEG: JPEGs of 8-bit samples are read"},
       {"mapped.tga", tga, "a colour-mapped TGA: true-colour and grey TGAs are read"},
       {"wide.png", wide, "a picture of 20000 x 1 pixels: at most 16384 on a side are read"},
-      // Damaged, or of no kind that is read: no reason of the reader's.
-      {"short.bmp", std::vector<uint8_t>(bmp24.begin(), bmp24.end() - 1), ""},
-      {"text.png", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, ""},
+      // Damaged, or of no kind that is read.
+      {"short.bmp", std::vector<uint8_t>(bmp24.begin(), bmp24.end() - 1), NotAnImage()},
+      {"text.png", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, NotAnImage()},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
