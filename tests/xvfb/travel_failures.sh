@@ -39,11 +39,7 @@ make_quest() {
 }
 
 # True while a text box is shown: its dark blue middle covers this pixel.
-box_shown() {
-  set -- $("$build/tests/xpixel" $((origin_x + 40)) $((origin_y + 208)))
-  dr=$(($1 - 28)); dg=$(($2 - 36)); db=$(($3 - 92))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
+box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }
 # How many lines of standard error begin with the text.
 said() { grep -c "^$1" "$err"; }
 
