@@ -14,6 +14,7 @@ public:
   virtual void SetClientSize(int width, int height) = 0;
   // Shows the picture; sync 0 does not wait for the vertical blank.
   virtual void Present(const TPixmap& picture, int sync) = 0;
+  // Brings the view to the front with the keyboard focus.
   virtual void Raise() = 0;
   // The id that the backend's input events name the window by (0: none).
   virtual uint32_t WindowId() const = 0;

@@ -54,6 +54,7 @@ TGadgetPtr CreateMenu(const std::string& text, int tag, const TGadgetPtr& parent
 void UpdateWindowMenu(const TGadgetPtr& window);
 TGadgetPtr CreateCanvas(int x, int y, int width, int height, const TGadgetPtr& parent, int style = 0);
 TGraphicsPtr CanvasGraphics(const TGadgetPtr& canvas);
+// Brings the gadget's window to the front with the keyboard focus.
 void ActivateGadget(const TGadgetPtr& gadget);
 
 void ShowMouse();

@@ -154,16 +154,40 @@ std::string ClaimingMore(std::string link, int more) {
 
 // A chain plays its first stream, from its start, and then loops or stops: the streams after
 // it are not heard, and one of another format is never played in the first one's format.
+// Where the first stream ends, a second one of another format is said, once per start of
+// the music; one of the same format ends the piece there too, unsaid.
 TEST_F(OggReader, ChainedFilePlaysItsFirstStream) {
   const std::string first = OggVorbis(2, 44100, 5000, 440, 1);
   std::string pcm;
   ASSERT_TRUE(Open(first, &pcm));
-  TMusicPtr music = Open(first + OggVorbis(1, 22050, 3000, 660, 2));
-  ASSERT_TRUE(music);
-  EXPECT_EQ(music->Geti(1), 5000);
-  EXPECT_EQ(music->Geti(5), 44100);
+  const std::string path = dir_ + "/chain.ogg";
+  testsupport::WriteFileBytes(path, first + OggVorbis(1, 22050, 3000, 660, 2));
+  const std::string said = "Could not play all of the music " + path +
+                           ": its stream 2 has 1 channel at 22050 Hz, the first 2 channels at "
+                           "44100 Hz\n";
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    TMusicPtr music = Orvane_Loader_Ogg(path);
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->Geti(1), 5000);
+    EXPECT_EQ(music->Geti(5), 44100);
+    testing::internal::CaptureStderr();
+    std::string heard = Fill(*music);
+    heard += Fill(*music);  // 4096 frames of 5000
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 4; ++i) heard += Fill(*music);  // 12288 frames: twice round and more
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+    EXPECT_EQ(heard, (pcm + pcm + pcm).substr(0, heard.size()));
+  }
+
+  testsupport::WriteFileBytes(path, first + OggVorbis(2, 44100, 3000, 660, 2));
+  TMusicPtr same = Orvane_Loader_Ogg(path);
+  ASSERT_TRUE(same);
+  testing::internal::CaptureStderr();
   std::string heard;
-  for (int i = 0; i < 5; ++i) heard += Fill(*music);  // 10240 frames: twice round and more
+  for (int i = 0; i < 6; ++i) heard += Fill(*same);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(heard, (pcm + pcm + pcm).substr(0, heard.size()));
 }
 

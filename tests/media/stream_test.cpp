@@ -238,3 +238,31 @@ TEST_F(MusicStream, NoStreamWhenOpenALHasNoSourceLeft) {
 }
 
 }  // namespace
+
+// Played as music, a chain whose second stream has another format plays its first stream
+// over and over and says, once per start of the music, where the piece stops.
+TEST_F(MusicStream, AChainOfTwoFormatsLoopsItsFirstStreamAndSaysWhereItStops) {
+  const std::string path = dir_ + "/chain.ogg";
+  testsupport::WriteFileBytes(
+      path, OggVorbis(2, 44100, 20000, 440, 1) + OggVorbis(1, 22050, 3000, 660, 2));
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    heard = {};
+    testing::internal::CaptureStderr();
+    StreamPtr stream = Make(path);
+    ASSERT_TRUE(stream);
+    Listen(3 * 20000 + kRingFrames);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not play all of the music " + path +
+                  ": its stream 2 has 1 channel at 22050 Hz, the first 2 channels at 44100 Hz\n");
+    // Round after round the same sound: the first stream's 20000 frames, heard again.
+    ASSERT_GE(heard.Frames(), 60000u);
+    float loudest = 0;
+    for (size_t i = 0; i < 20000; ++i) {
+      loudest = std::max(loudest, std::abs(heard.left[i]));
+      ASSERT_EQ(heard.left[i], heard.left[i + 40000]) << i;
+    }
+    EXPECT_GT(loudest, 1000);
+    StopChannel(stream);
+  }
+}

@@ -6,14 +6,7 @@ set -u
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
 fixtures=$2
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-out="$tmp/out.txt"
+game_scratch
 
 # The resource folder is fixed beside the executable: a tree of our own with a copy of the
 # fixture quest whose startup script says when a new game has begun, windowed through its

@@ -13,13 +13,7 @@ set -u
 . "$(dirname "$0")/lib/common.sh"
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+game_scratch
 quest=$tmp/quest
 forest_quest "$quest"
 

@@ -15,24 +15,9 @@ set -u
 . "$(dirname "$0")/lib/common.sh"
 xvfb_reexec 1280x800x24 "$0" "$@"
 build=$1
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-out="$tmp/out.txt"
-
-[ -f "$build/Resources/Maps/village.map" ] || fail "no demo quest in $build/Resources"
-make_game_tree "$tmp" "$(cd "$build/Resources" && pwd)"
+game_scratch
+start_demo_game
 user="$tmp/home/Documents/Corvel User Data"
-
-# The sanitizer build's leak check still runs at the end; only its list of the suppressions
-# it used is kept off the output, which must hold nothing but what the game says.
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
-  HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
-game_pid=$!
 
 # Waits for a line the scripts print; fails at once when the game has ended or the hero died.
 wait_log() {
@@ -44,11 +29,7 @@ wait_log() {
 # The colour of a pixel of the game picture (640 x 480, from its top-left corner).
 pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
 # True when the pixel at X Y is within 12 of R G B in every channel.
-pixel_near() {
-  set -- "$@" $(pixel "$1" "$2")
-  dr=$(($6 - $3)); dg=$(($7 - $4)); db=$(($8 - $5))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
+pixel_near() { screen_near $((origin_x + $1)) $((origin_y + $2)) "$3" "$4" "$5"; }
 # Waits until the pixel at X Y shows about R G B; the last argument names what it shows.
 wait_pixel() {
   echo "waiting for $6"
@@ -241,7 +222,9 @@ wait_log "E2E ending"
 echo "waiting for the video's hills in the corner"
 wait_for "pixel_green 630 470"
 close_box "the last words"
-wait_pixel 130 91 220 180 60 "the credits' frame"
+wait_pixel 130 57 220 180 60 "the credits' frame"
+# The box covers the title's name, whose top row of gold is at (196, 80) on the title.
+pixel_near 196 80 28 36 92 || fail "the title's name shows at the credits: $(pixel 196 80)"
 xdotool key Return
 
 # A new game from the title: the village comes up at once, its rune glowing again, with no

@@ -154,14 +154,15 @@ TCanvas MenuEntries(int selected) {
   return c;
 }
 
+// Shown over the title: its box covers the title's name (rows 66 to 165) and motto.
 TCanvas Credits() {
   TCanvas c(640, 480);
-  c.Rect(120, 90, 400, 300, kNavy);
-  c.Frame(120, 90, 400, 300, kGold, 3);
-  c.CentredText(110, "CORVEL", kGold, 3);
+  c.Rect(120, 56, 400, 344, kNavy);
+  c.Frame(120, 56, 400, 344, kGold, 3);
+  c.CentredText(86, "CORVEL", kGold, 3);
   const char* lines[] = {"A demo quest", "", "Pictures drawn by code", "Sounds and music synthesised",
                          "by the quest generator", "", "Scripts in Lua", "", "Thank you for playing"};
-  for (int i = 0; i < 9; ++i) c.CentredText(180 + i * 20, lines[i], {230, 230, 240});
+  for (int i = 0; i < 9; ++i) c.CentredText(166 + i * 20, lines[i], {230, 230, 240});
   return c;
 }
 

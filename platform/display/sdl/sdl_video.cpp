@@ -105,6 +105,12 @@ void TSdlView::Present(const TPixmap& picture, int sync) {
   SDL_RenderPresent(renderer_);
 }
 
-void TSdlView::Raise() { SDL_RaiseWindow(window_); }
+void TSdlView::Raise() {
+  SDL_RaiseWindow(window_);
+  // Raising asks the window manager for the focus; where there is none (a bare X server) the
+  // request goes nowhere, and SDL gives a window the focus itself only when it is first shown.
+  // A window shown again after the full-screen picture closed must take the keys too.
+  SDL_SetWindowInputFocus(window_);
+}
 
 uint32_t TSdlView::WindowId() const { return SDL_GetWindowID(window_); }

@@ -46,6 +46,31 @@ wait_for() {
 
 has_line() { grep -qx "$1" "$out"; }
 
+# True when the screen's pixel at X Y is within 12 of R G B in every channel: the renderer's
+# scaling moves colours a little. Needs $build.
+screen_near() {
+  set -- "$@" $("$build/tests/xpixel" "$1" "$2")
+  dr=$(($6 - $3)); dg=$(($7 - $4)); db=$(($8 - $5))
+  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
+}
+
+# A scratch folder $tmp for a test that runs the game as $game_pid with its output in $out: at
+# the end the game, if it still runs, is ended and the folder removed.
+game_scratch() {
+  tmp=$(mktemp -d)
+  out="$tmp/out.txt"
+  game_pid=""
+  trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+}
+
+# Starts the game $game_pid on the demo quest of $build, in a game tree in $tmp.
+start_demo_game() {
+  [ -f "$build/Resources/Maps/village.map" ] || fail "no demo quest in $build/Resources"
+  make_game_tree "$tmp" "$(cd "$build/Resources" && pwd)"
+  HOME="$tmp/home" SDL_VIDEODRIVER=x11 line_buffered "$tmp/bin/corvel" >"$out" 2>&1 &
+  game_pid=$!
+}
+
 # Starts a program in the background with its standard output line-buffered, so that each
 # line it prints reaches the log at once: `line_buffered program args... &`. The background
 # subshell becomes the program (exec), so $! is the program's own pid and signals reach it.
@@ -119,8 +144,4 @@ forest_quest() {
 
 # True while a text box or a slot dialog of the game (its window found by wait_window) is
 # shown: its dark blue middle covers this pixel.
-box_shown() {
-  set -- $("$build/tests/xpixel" $((origin_x + 40)) $((origin_y + 208)))
-  dr=$(($1 - 28)); dg=$(($2 - 36)); db=$(($3 - 92))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
+box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }

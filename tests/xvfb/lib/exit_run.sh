@@ -31,15 +31,9 @@ exit_quest() {
   echo 'print("new game")' >> "$quest/Triggers/startup.lua"
 }
 
-# The colour of a pixel of the game picture (640 x 480, from its top-left corner).
-exit_pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
 # True while a dialog box (the exit question, the options screen) is shown: its dark blue
 # middle covers this pixel, just inside its left border (and left of the question's portrait).
-box_shown() {
-  set -- $(exit_pixel 40 208)
-  dr=$(($1 - 28)); dg=$(($2 - 36)); db=$(($3 - 92))
-  [ ${dr#-} -le 12 ] && [ ${dg#-} -le 12 ] && [ ${db#-} -le 12 ]
-}
+box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }
 wait_box() {
   wait_for 'box_shown || ! kill -0 $game_pid 2>/dev/null'
   box_shown || fail "$exit_case: no $1"
