@@ -51,11 +51,11 @@ void CopySlotIn() {
 void LoadAsBefore() {
   TSaveScript script(*lua);
   if (!script.Load(settings->saveDir + kRecord + ".lua")) return;
-  ClearWorkingFolder();
+  DeleteDir(settings->tempDir, 1);
+  CreateDir(settings->tempDir, 0);
   CopySlotIn();
   script.Run();
-  ClearWorkingFolder();
-  CopyMapsIntoWorkingFolder();
+  RefillWorkingFolder(false);
   CopySlotIn();
 }
 

@@ -62,26 +62,27 @@ int LoadConfig(const std::string& path) {
 }
 
 int SaveConfig(const std::string& path) {
+  const std::string failure = WriteConfig(path);
+  if (!failure.empty()) WriteError(failure);
+  return 0;
+}
+
+std::string WriteConfig(const std::string& path) {
   const TConfig& c = *settings;
+  const std::string failed = "Could not save the settings in " + path + ": ";
   // A file the user may not write (made read-only, say) is kept as it is: the rename below
   // would replace it all the same. The settings in force hold for this session.
   const std::string readOnly = WriteFailure(path);
-  if (!readOnly.empty()) {
-    WriteError("Could not save the settings in " + path + ": " + readOnly);
-    return 0;
-  }
+  if (!readOnly.empty()) return failed + readOnly;
   // Written beside the file and put in its place: never a short "config.dat".
   const std::string temporary = path + ".new";
   TStreamPtr out = WriteStream(temporary);
-  if (!out) {
-    WriteError(FileFailure());
-    return 0;
-  }
+  if (!out) return failed + FileFailureReason();
   for (const TConfigField& field : kConfigFields) {
     if (field.byte) WriteByte(out, c.*field.byte);
     else WriteLine(out, c.*field.line);
   }
   // On failure the old file stays whole; the settings in force are kept until the next save.
-  if (!ReplaceFile(out, temporary, path, TKeep::Kept)) WriteError(FileFailure());
-  return 0;
+  if (!ReplaceFile(out, temporary, path, TKeep::Kept)) return failed + FileFailureReason();
+  return "";
 }

@@ -66,4 +66,8 @@ inline constexpr TConfigField kConfigFields[] = {
 uint8_t ConfigDefault(uint8_t TConfig::*byte);
 
 int LoadConfig(const std::string& path);
+// Says on standard error why the settings could not be saved. Always 0.
 int SaveConfig(const std::string& path);
+// Writes the settings: "" when saved, else "Could not save the settings in <path>: <reason>",
+// the old file kept whole.
+std::string WriteConfig(const std::string& path);

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool whole = true;
-
 // Copies the map folder's files into `to`, and with `subFolders` its sub-folders too (links to
 // folders are not followed: they may lead back up and never end).
 std::string CopyFolder(const std::string& from, const std::string& to, bool subFolders) {
@@ -43,47 +41,68 @@ std::string Cleared() {
   return "";
 }
 
-}  // namespace
-
-std::string RefillWorkingFolder(bool subFolders) {
-  std::string failure = Cleared();
-  if (failure.empty())
-    failure = CopyFolder(settings->mapDir, settings->tempDir, subFolders);
-  whole = failure.empty();
-  return failure;
-}
-
-std::string ClearWorkingFolder() {
-  const std::string failure = Cleared();
-  whole = failure.empty();
-  return failure;
-}
-
-std::string CopyMapsIntoWorkingFolder() {
-  const std::string failure = CopyFolder(settings->mapDir, settings->tempDir, false);
-  whole = whole && failure.empty();
-  return failure;
-}
-
-std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
-  std::string failure;
+// Writes the files into the folder (its path ends with "/"), each replacing the file of its
+// name.
+std::string WriteFiles(const std::vector<TWorkingFile>& files, const std::string& folder) {
   for (const TWorkingFile& file : files) {
-    const std::string path = settings->tempDir + file.name;
+    const std::string path = folder + file.name;
     DeleteFile(path);
     const TStreamPtr stream = WriteStream(path);
     const bool written =
         stream && WriteBytes(stream, file.bytes.data(), file.bytes.size()) == file.bytes.size();
     // A write that failed fails the close too, which says why.
-    if (!CloseStream(stream) || !written) {
-      failure = FileFailure();
-      break;
-    }
+    if (!CloseStream(stream) || !written) return FileFailure();
   }
-  whole = whole && failure.empty();
-  return failure;
+  return "";
 }
 
-bool WorkingFolderWhole() { return whole; }
+// The folders beside the working folder while a load replaces it: the new one being made,
+// and the old one set aside.
+const char* const kBeingMade = ".loading";
+const char* const kReplaced = ".replaced";
+
+// What a load cut short left beside the working folder.
+void RemoveLeftovers() {
+  const std::string dir = settings->tempDir.substr(0, settings->tempDir.size() - 1);
+  for (const char* beside : {kBeingMade, kReplaced})
+    if (FileType(dir + beside) == FILETYPE_DIR) DeleteDir(dir + beside, 1);
+}
+
+}  // namespace
+
+std::string RefillWorkingFolder(bool subFolders) {
+  RemoveLeftovers();
+  const std::string failure = Cleared();
+  if (!failure.empty()) return failure;
+  return CopyFolder(settings->mapDir, settings->tempDir, subFolders);
+}
+
+std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
+  return WriteFiles(files, settings->tempDir);
+}
+
+std::string ReplaceWorkingFolder(const std::vector<TWorkingFile>& files) {
+  const std::string dir = settings->tempDir.substr(0, settings->tempDir.size() - 1);
+  const std::string made = dir + kBeingMade, replaced = dir + kReplaced;
+  RemoveLeftovers();
+  // Something other than a folder in its place (a file, a link) is not the game's to move.
+  if (FileType(dir) == FILETYPE_FILE)
+    return "Could not replace the working folder " + settings->tempDir + ": it is not a folder";
+  std::string failure;
+  if (!CreateDir(made, 0)) failure = FileFailure();
+  if (failure.empty()) failure = CopyFolder(settings->mapDir, made + "/", false);
+  if (failure.empty()) failure = WriteFiles(files, made + "/");
+  const bool inPlay = failure.empty() && FileType(dir) == FILETYPE_DIR;
+  if (failure.empty() && inPlay && !RenameFile(dir, replaced)) failure = FileFailure();
+  if (failure.empty() && !RenameFile(made, dir)) {
+    failure = FileFailure();
+    if (inPlay) RenameFile(replaced, dir);
+  }
+  // The old folder goes (or, on a failure, the new one); a kill before this leaves it for
+  // the next start to remove.
+  DeleteDir(failure.empty() ? replaced : made, 1);
+  return failure;
+}
 
 std::string WorkingCopyName(const std::string& path) {
   const std::string& dir = settings->tempDir;
@@ -110,13 +129,17 @@ void RestoreShippedMap(const std::string& name) {
     WriteError(FileFailure());
     return;
   }
-  WriteError("The working copy " + work + " was gone; it starts afresh from " + shipped + ".");
+  WriteError(StartsAfresh(name));
+}
+
+std::string StartsAfresh(const std::string& name) {
+  return "The working copy " + settings->tempDir + name + " was gone; it starts afresh from " +
+         settings->mapDir + name + ".";
 }
 
 bool ResetWorkingFolder() {
   const std::string failure = RefillWorkingFolder(true);
   if (failure.empty()) return true;
-  WriteError(failure);
-  DisplayText(failure, 255, 255, 255, "", 0, 1);
+  SayFailure(failure, 1);
   return false;
 }

@@ -26,15 +26,13 @@ struct TWorkingFile {
 // Empties the working folder and copies the map folder's files into it, and with
 // `subFolders` its sub-folders too.
 std::string RefillWorkingFolder(bool subFolders);
-// Empties the working folder (it stays, empty).
-std::string ClearWorkingFolder();
-// Copies every file of the map folder (not its sub-folders) into the working folder, each
-// replacing the file of its name.
-std::string CopyMapsIntoWorkingFolder();
 // Writes the files into the working folder, each replacing the file of its name.
 std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files);
-// False from a failed copy or clearing until the next refill that succeeds.
-bool WorkingFolderWhole();
+// A load's working folder: the map folder's files (not its sub-folders) overlaid by `files`,
+// made in a folder beside the working folder and put in its place only when whole. "" when
+// done; else why not, and the working folder is as it was. What a load cut short left beside
+// it is removed here and at every refill.
+std::string ReplaceWorkingFolder(const std::vector<TWorkingFile>& files);
 
 // During play the working folder may be taken away (a user tidying ~/Documents). When it is
 // gone it is made again, empty, with one line on standard error naming it and the reason it
@@ -43,6 +41,9 @@ bool KeepWorkingFolder();
 // A working copy that is gone, of a map that the map folder holds, starts afresh as a copy
 // of that map, with a line on standard error saying so (or why the copy failed).
 void RestoreShippedMap(const std::string& name);
+// The line that says so: "The working copy <tmp>forest.map was gone; it starts afresh from
+// <res>/Maps/forest.map.".
+std::string StartsAfresh(const std::string& name);
 
 // During play: the working folder becomes a fresh copy of the map folder, files and
 // sub-folders. A failure is said on standard error and in a text box over the title

@@ -8,6 +8,9 @@
 // kEnter or kExit. Always returns 1.
 int DisplayText(const std::string& text, int r, int g, int b, const std::string& image,
                 int imageRight, int menuBackground);
+// A failure told to the player: on standard error, and in a white text box over the game
+// picture (menuBackground 0) or the title background.
+void SayFailure(const std::string& text, int menuBackground);
 // A question with up to three answers; returns the position (0 to 2) of the chosen one.
 int DisplayOptions(const std::string& text, const std::string& option1, const std::string& option2,
                    const std::string& option3, int menuBackground, int r, int g, int b,

@@ -7,6 +7,7 @@
 #include "dialogs/text.h"
 #include "platform/display/display.h"
 #include "platform/events/events.h"
+#include "platform/system/app.h"
 
 TDialogFrame DialogFrame(int contentHeight) {
   TDialogFrame frame;
@@ -90,4 +91,9 @@ int DisplayText(const std::string& text, int r, int g, int b, const std::string&
       return 1;
     }
   }
+}
+
+void SayFailure(const std::string& text, int menuBackground) {
+  WriteError(text);
+  DisplayText(text, 255, 255, 255, "", 0, menuBackground);
 }

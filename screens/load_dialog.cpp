@@ -43,25 +43,16 @@ int DisplayLoadDialog(int menuBackground) {
     if (code == 13) {
       const std::string& name = slots.name[selected];
       const std::string slotText = SlotLabel(selected) + name;
-      const int loaded = LoadGame(SaveRecordPath(selected, name), SlotFolder(selected));
-      if (loaded == 1) {
+      std::string failure;
+      if (LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
         DisplayText("Loaded " + slotText + ".", 0, 255, 255, "", 0, 0);
         FixedRateLogic->Init();
         return 1;
       }
-      const std::string failed = slotText + " could not be loaded.";
-      if (loaded == 0) {
-        // Refused before anything changed: the game goes on as it was.
-        DisplayText(failed, 255, 255, 255, "", 0, menuBackground);
-        continue;
-      }
-      // The load stopped part-way, with the shipped maps left in the working folder: the
-      // game returns to the title, whose menu is the caller or opens here.
-      DisplayText(failed, 255, 255, 255, "", 0, 1);
-      if (menuBackground != 0) return 0;
-      DisplayMainMenu();
-      FixedRateLogic->Init();
-      return 1;
+      // Refused before anything changed: the game, or the title, goes on as it was.
+      DisplayText(slotText + " could not be loaded.\n" + failure, 255, 255, 255, "", 0,
+                  menuBackground);
+      continue;
     }
     if (code == settings->kDown) {
       selected = NextUsedSlot(slots, selected, 1);

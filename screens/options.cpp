@@ -76,7 +76,9 @@ int DisplaySettings(int menuBackground) {
     } else if (code == k.kUp) {
       if (--selected < 0) selected = kRows - 1;
     } else if (code == k.kOption || code == k.kExit) {
-      SaveConfig(baseHomeDir + "/config.dat");
+      // Not saved: the player is told why; the settings hold for this session.
+      const std::string failure = WriteConfig(baseHomeDir + "/config.dat");
+      if (!failure.empty()) SayFailure(failure, menuBackground);
       FixedRateLogic->Init();
       return 0;
     }

@@ -2,7 +2,9 @@
 // chosen one, and the save.
 #include "core/game.h"
 #include "core/globals.h"
+#include "core/working_folder.h"
 #include "dialogs/dialogs.h"
+#include "platform/files/files.h"
 #include "screens/save_slots.h"
 #include "screens/screen_text.h"
 #include "transitions/transitions.h"
@@ -16,9 +18,14 @@ bool TypesACharacter(int code) {
   return code == 32 || (code >= 48 && code <= 57) || (code >= 65 && code <= 90);
 }
 
+// The play field as the frame loop drew it last, into the working folder (made again first
+// when it was taken away). A thumbnail that cannot be written is said; the save goes on
+// without it.
 void WriteThumbnail() {
   const TPixmapPtr field = GrabPixmap(0, 0, 640, 416);
-  SavePixmapPNG(ResizePixmap(field, 147, 96), settings->tempDir + "save.png", 5);
+  const std::string path = settings->tempDir + "save.png";
+  if (KeepWorkingFolder() && SavePixmapPNG(ResizePixmap(field, 147, 96), path, 5)) return;
+  SayFailure("Could not save the thumbnail " + path + ": " + FileFailureReason(), 0);
 }
 
 struct TSaveState {

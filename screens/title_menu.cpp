@@ -16,10 +16,12 @@ void PlayTitleMusic() {
 }
 
 // A new game, begun on a working folder that holds the shipped maps whole; false when the
-// working folder could not be made so (said in a text box): the title menu stays.
+// working folder could not be made so (said in a text box over the title): the title stays.
 bool NewGame() {
-  // A copy that failed earlier left the working folder unfit for the startup script's trip.
-  if (!WorkingFolderWhole() && !ResetWorkingFolder()) return false;
+  // Made whole before the startup script's trip, whatever happened to it since (a copy that
+  // failed, a file or a read-only folder in its place): its failure says the real reason,
+  // and no play is drawn over the title.
+  if (!ResetWorkingFolder()) return false;
   StopChannel(musicChannel);
   StartGame();
   // The startup script's own trips wrote into the working folder: start afresh.
@@ -57,13 +59,9 @@ int DisplayMainMenu() {
           case kNewGame:
             if (NewGame()) return 0;
             break;
-          case kLoadGame: {
-            const TChannelPtr title = musicChannel;
+          case kLoadGame:
             if (DisplayLoadDialog(1) == 1) return 0;
-            // A load that stopped part-way may have started the saved game's music.
-            if (musicChannel != title) PlayTitleMusic();
             break;
-          }
           case kOptions: DisplaySettings(1); break;
           case kCredits: DisplayCredits(); break;
           default: ExitGame(1); break;

@@ -12,24 +12,44 @@
 #include "scripting/args.h"
 #include "scripting/command_list.h"
 #include "scripting/commands.h"
+#include "scripting/engine.h"
 #include "scripting/save_commands.h"
 #include "transitions/map_path.h"
 #include "transitions/transitions.h"
 
-TCommandWork AskGoToMap(lua_State* L) {
+namespace {
+
+struct TGoToMap {
+  std::string map;
+  int32_t transition;
+};
+
+TGoToMap GoToMapArgs(lua_State* L) {
   TScriptArgs args(L, 2);
   std::string map = args.String(1);
-  const int32_t transition = args.Int(2);
-  return [map = std::move(map), transition] {
-    if (!MapNameInWorkingFolder(map)) return;
-    // A name that already begins with the working folder is a full path.
-    const std::string path = Instr(map, settings->tempDir) == 1 ? map : settings->tempDir + map;
-    TravelToMap(path, transition);
-  };
+  return {std::move(map), args.Int(2)};
 }
 
+// The trip; false when it did not happen (said already, with the reason).
+bool GoToMap(const TGoToMap& trip) {
+  if (!MapNameInWorkingFolder(trip.map)) return false;
+  // A name that already begins with the working folder is a full path.
+  const std::string& temp = settings->tempDir;
+  const std::string path = Instr(trip.map, temp) == 1 ? trip.map : temp + trip.map;
+  return TravelToMap(path, trip.transition) == 1;
+}
+
+}  // namespace
+
+TCommandWork AskGoToMap(lua_State* L) {
+  return [trip = GoToMapArgs(L)] { GoToMap(trip); };
+}
+
+// A trip that does not happen ends the script that asked for it: nothing that it does after
+// its GoToMap happens without the trip.
 int LUA_GoToMap(lua_State* L) {
-  AskGoToMap(L)();
+  const TGoToMap trip = GoToMapArgs(L);
+  if (!GoToMap(trip)) return EndScriptSaid(L, "the trip to " + trip.map + " did not happen");
   return NoResult;
 }
 

@@ -122,6 +122,7 @@ std::string Failure(lua_State* L, const TTrial& trial, const TScriptBudget& budg
 
 bool TSaveScript::Load(const std::string& path) {
   work_.clear();
+  refusal_.clear();
   std::string text;
   std::string why = engine_.Started() ? ReadText(path, text) : "the script engine is not started";
   if (why.empty()) {
@@ -139,7 +140,8 @@ bool TSaveScript::Load(const std::string& path) {
     engine_.ProcessError(status);
     work_.clear();
   }
-  WriteError("Could not load the save script " + path + ": " + why);
+  refusal_ = "Could not load the save script " + path + ": " + why;
+  WriteError(refusal_);
   return false;
 }
 

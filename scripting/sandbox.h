@@ -27,8 +27,11 @@ public:
   bool Load(const std::string& path);
   // Does the work that the script asked for, in the order it asked, once.
   void Run();
+  // The line that the last Load said, or "".
+  const std::string& Refusal() const { return refusal_; }
 
 private:
   TLuaScriptEngine& engine_;
+  std::string refusal_;
   std::vector<TCommandWork> work_;
 };

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/user_files.h"
 #include "core/working_folder.h"
+#include "dialogs/dialogs.h"
 #include "platform/files/files.h"
 #include "platform/files/stream.h"
 #include "platform/system/app.h"
@@ -167,52 +168,62 @@ void ApplyRecord(const TSaveRecord& record) {
   ReleaseHeldKeys();
 }
 
-// A copy that fails is said on standard error, with the file and the reason.
-bool Checked(const std::string& failure) {
-  if (!failure.empty()) WriteError(failure);
-  return failure.empty();
+// A saved map that the slot does not hold (its folder deleted, say) was played from the quest's
+// own map: the player is told as for a map that cannot be opened, and standard error says that
+// it starts afresh.
+void SayMapsStartingAfresh(const TAdmittedSlot& slot) {
+  const std::string name = WorkingCopyName(currentMap->mapFile);
+  if (name.empty()) return;
+  for (const TWorkingFile& file : slot.files)
+    if (file.name == name) return;
+  WriteError(StartsAfresh(name));
+  DisplayText(currentMap->mapFile + " does not exist.", 255, 255, 255, "", 0, 0);
 }
 
-bool EmptyWorkingFolder() { return Checked(ClearWorkingFolder()); }
+// A load refused for a reason already said on standard error: the caller gets it too, and the
+// game in play stays as it was.
+int Refuse(const std::string& why, std::string* failure) {
+  if (failure) *failure = why;
+  return 0;
+}
 
-bool CopyFilesIn(const TAdmittedSlot& slot) { return Checked(WriteIntoWorkingFolder(slot.files)); }
-
-bool CopyMapsIn() { return Checked(CopyMapsIntoWorkingFolder()); }
-
-// A load that stopped part-way leaves no game to go on with: only the shipped maps.
-int Abandon() {
-  if (EmptyWorkingFolder()) CopyMapsIn();
-  return -1;
+// The same, said here.
+int Refused(const std::string& why, std::string* failure) {
+  WriteError(why);
+  return Refuse(why, failure);
 }
 
 }  // namespace
 
-int LoadGame(const std::string& savePath, const std::string& slotDir) {
-  if (!player || !lua) return 0;
-  // The record, the script and the slot's files are checked before anything of the game in
-  // play changes.
+int LoadGame(const std::string& savePath, const std::string& slotDir, std::string* failure) {
+  if (!player || !lua) return Refuse("the game is not set up", failure);
+  // The record, the script and the slot's files are checked, and the working folder of the
+  // loaded game made whole, before anything of the game in play changes.
   TSaveRecord record;
   const std::string fault = ReadRecord(savePath, record);
-  if (!fault.empty()) {
-    WriteError("Could not load the save record " + savePath + ": " + fault);
-    return 0;
-  }
+  if (!fault.empty())
+    return Refused("Could not load the save record " + savePath + ": " + fault, failure);
   TSaveScript script(*lua);
-  if (!script.Load(savePath + ".lua")) return 0;
+  if (!script.Load(savePath + ".lua")) return Refuse(script.Refusal(), failure);
   const TAdmittedSlot slot = AdmitSlot(slotDir);
-  if (!Checked(slot.refusal)) return 0;
+  if (!slot.refusal.empty()) return Refused(slot.refusal, failure);
   for (const std::string& held : slot.held) WriteError(held);
+  const std::string unmade = ReplaceWorkingFolder(slot.files);
+  if (!unmade.empty()) return Refused(unmade, failure);
+
   ApplyRecord(record);
-  if (!EmptyWorkingFolder() || !CopyFilesIn(slot)) return Abandon();
-  // The map in play is not written back on the way out: the working folder is rebuilt
-  // below anyway, and under the saved map's name it would replace the slot's NPCs.
+  // The map in play is not written back on the way out: its working folder is gone, and
+  // under the saved map's name it would replace the slot's NPCs.
   const TMapPtr inPlay = currentMap;
   const std::string inPlayFile = inPlay ? inPlay->mapFile : "";
   if (inPlay) inPlay->mapFile.clear();
   ForgetTripsUnderWay();
   script.Run();
   if (inPlay) inPlay->mapFile = inPlayFile;
-  if (!EmptyWorkingFolder() || !CopyMapsIn() || !CopyFilesIn(slot))
-    return Abandon();
+  if (currentMap != inPlay) SayMapsStartingAfresh(slot);
+  // What the save script's triggers wrote into the working folder goes. Should that fail,
+  // the working folder made above stays: it is whole, and the loaded game plays on it.
+  const std::string kept = ReplaceWorkingFolder(slot.files);
+  if (!kept.empty()) WriteError(kept);
   return 1;
 }

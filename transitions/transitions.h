@@ -20,11 +20,13 @@ int TransitionMap(TMapPtr& current, TMapPtr& next, int type);
 // trigger, saves the map left, plays the transition, runs the entry trigger and adds the NPCs
 // saved for the map entered. A map that cannot be read is not gone to (its box shows, nothing
 // runs or is written), nor is one whose map in play could not be written back (said on
-// standard error and in a box): the player stays. The same failed trip, asked again while the
-// player stays on the touch cell where it was asked, is not tried again. Trips nested in its
-// triggers are done once: the map passed through keeps its NPCs, and the map in play gets its
-// saved NPCs and its entry trigger once per arrival. Trips nest in triggers to a fixed depth:
-// one asked for beyond it does nothing but say so on standard error. Always 0.
+// standard error and in a box): the player stays. The same failed trip, asked again by the
+// player's touch trigger while he stays on the cell where it asked, is not tried again.
+// Trips nested in its triggers are done once: the map passed through keeps its NPCs, and the
+// map in play gets its saved NPCs and its entry trigger once per arrival. Trips nest in
+// triggers to a fixed depth: one asked for beyond it does nothing but say so on standard
+// error. 1 when the player left the map in play (by this trip, or one that its triggers
+// made), 0 when the trip did not happen.
 int TravelToMap(const std::string& path, int transition);
 // A new or loaded game begins, perhaps inside a trigger of the game before: the trips of
 // that game still under way no longer count toward how deep the new game's trips nest.
@@ -50,8 +52,8 @@ std::string NPCStatusName(const std::string& name);
 // Save slots, both paths in the save folder as the save dialog builds them: 1 when the slot
 // was written whole, 0 when a step failed (the old slot stays).
 int SaveGame(const std::string& savePath, const std::string& slotDir);
-// 1 when the slot was loaded; 0 when its record or save script was refused or a copy into
-// the working folder failed before anything changed, and nothing of the game in play changed;
-// -1 when the load stopped part-way (a copy failed), and the working folder holds the shipped
-// maps alone. A refusal or failure is said on standard error.
-int LoadGame(const std::string& savePath, const std::string& slotDir);
+// 1 when the slot was loaded; 0 when it was not, and nothing of the game in play changed: its
+// record, save script or slot folder was refused, or its working folder could not be made
+// whole beside the one in play (said on standard error, and given in `failure`).
+int LoadGame(const std::string& savePath, const std::string& slotDir,
+             std::string* failure = nullptr);

@@ -111,23 +111,26 @@ bool TooDeep(const std::string& path) {
   return true;
 }
 
-// The trip that failed last (its map could not be read, or the map in play not written), with
-// the touch cell under the player when it was asked. A touch trigger runs on every tick that
-// the player moves over its cell: asked again from the same map before he has left that cell,
-// the trip is not tried again, so that one box is shown and the player can walk away.
+// The trip that the player's touch trigger asked for and that failed last (its map could not
+// be read, or the map in play not written), with the touch cell under the player then. A
+// touch trigger runs on every tick that the player moves over its cell: asked again by that
+// trigger from the same map before he has left that cell, the trip is not tried again, so
+// that one box is shown and the player can walk away. A trip that any other script asks for
+// (a talk, an item, an NPC's trigger) is tried every time.
 struct TFailedTrip {
   std::string from, to;
   TTouchCell cell;
 };
 std::optional<TFailedTrip> failedTrip;
 
-void NoteFailedTrip(const std::string& path) {
-  failedTrip = TFailedTrip{currentMap->mapFile, path, PlayerTouchCell()};
+void NoteFailedTrip(const std::string& path, bool byTouch) {
+  if (byTouch) failedTrip = TFailedTrip{currentMap->mapFile, path, PlayerTouchCell()};
 }
 
-bool RepeatsFailedTrip(const std::string& path) {
-  return failedTrip && failedTrip->from == currentMap->mapFile && failedTrip->to == path &&
-         failedTrip->cell.column >= 0 && failedTrip->cell.arrivals == PlayerTouchCell().arrivals;
+bool RepeatsFailedTrip(const std::string& path, bool byTouch) {
+  return byTouch && failedTrip && failedTrip->from == currentMap->mapFile &&
+         failedTrip->to == path && failedTrip->cell.column >= 0 &&
+         failedTrip->cell.arrivals == PlayerTouchCell().arrivals;
 }
 
 // Reads the destination into the spare map; false, after its box, when it cannot be read. A
@@ -147,8 +150,7 @@ bool WriteBack() {
   if (failure.empty()) return true;
   const std::string said =
       failure + "; stayed on " + MapName(currentMap->mapFile) + " so that nothing of it is lost.";
-  WriteError(said);
-  DisplayText(said, 255, 255, 255, "", 0, 0);
+  SayFailure(said, 0);
   return false;
 }
 
@@ -161,21 +163,25 @@ void ForgetTripsUnderWay() {
 }
 
 int TravelToMap(const std::string& path, int transition) {
-  if (TooDeep(path) || RepeatsFailedTrip(path)) return 0;
+  const bool byTouch = InTouchTrigger();
+  if (TooDeep(path) || RepeatsFailedTrip(path, byTouch)) return 0;
+  // The triggers that this trip runs are not the touch trigger that may have asked for it.
+  const TTouchTriggerScope triggers(false);
   TChainLink link(currentMap->mapFile, path);
   // A map left while it is still arriving keeps its saved NPCs: they are in the list before
   // its exit trigger runs and the list is written.
   ReadSavedNPCs();
   // A map that cannot be read is not gone to: nothing runs, nothing is written.
   if (!ReadDestination(path)) {
-    NoteFailedTrip(path);
+    NoteFailedTrip(path, byTouch);
     return 0;
   }
   const unsigned before = tripsBegun;
   RunExitTrigger();
-  if (tripsBegun != before) return 0;
+  // A trip that the exit trigger asked for has taken the player away.
+  if (tripsBegun != before) return 1;
   if (!WriteBack()) {
-    NoteFailedTrip(path);
+    NoteFailedTrip(path, byTouch);
     return 0;
   }
   failedTrip.reset();
@@ -183,12 +189,12 @@ int TravelToMap(const std::string& path, int transition) {
   savedNPCsPending = true;
   link.Running(TPart::Arrival);
   TransitionMap(currentMap, nextMap, transition);
-  if (tripsBegun != trip) return 0;
+  if (tripsBegun != trip) return 1;
   link.Running(TPart::Entry);
   RunTrigger(currentMap->mapEntryTrigger);
   // The entry trigger may have travelled on: then the NPCs are already those of the map in
   // play, read by the trip nested in it.
-  if (tripsBegun != trip) return 0;
+  if (tripsBegun != trip) return 1;
   ReadSavedNPCs();
-  return 0;
+  return 1;
 }

@@ -18,4 +18,19 @@ struct TTouchCell {
   unsigned arrivals = 0;
 };
 const TTouchCell& PlayerTouchCell();
+// True while the script of the player's touch trigger runs, and not the triggers of a trip
+// that it asked for: a script that a touch cell asks for again on every tick.
+bool InTouchTrigger();
+// For its lifetime, marks what runs: the player's touch trigger (true) or anything else,
+// such as the triggers of a trip (false).
+class TTouchTriggerScope {
+public:
+  explicit TTouchTriggerScope(bool touch);
+  ~TTouchTriggerScope();
+  TTouchTriggerScope(const TTouchTriggerScope&) = delete;
+  TTouchTriggerScope& operator=(const TTouchTriggerScope&) = delete;
+
+private:
+  bool before_;
+};
 int CheckTileTriggerTalk(int x, int y, TMap& map, int interaction, int direction);

@@ -122,7 +122,9 @@ int TPlayer::SetSecondary(int itemID) {
 }
 
 int TPlayer::TriggerEvent(float x, float y, TMap& map) {
-  RunTrigger(CheckTileTrigger(FloatToInt(x), FloatToInt(y), map, 1, footprintID));
+  const int trigger = CheckTileTrigger(FloatToInt(x), FloatToInt(y), map, 1, footprintID);
+  const TTouchTriggerScope touch(true);
+  RunTrigger(trigger);
   return 0;
 }
 

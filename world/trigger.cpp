@@ -8,6 +8,7 @@
 namespace {
 
 TTouchCell touchCell;
+bool inTouchTrigger = false;
 
 // The player's touch lookup ended on column c, row r (-1, -1: on no touch cell).
 void TouchLookupEnded(int c, int r) {
@@ -62,6 +63,14 @@ int CheckTileTrigger(int x, int y, TMap& map, int interaction, int footprintID) 
 }
 
 const TTouchCell& PlayerTouchCell() { return touchCell; }
+
+bool InTouchTrigger() { return inTouchTrigger; }
+
+TTouchTriggerScope::TTouchTriggerScope(bool touch) : before_(inTouchTrigger) {
+  inTouchTrigger = touch;
+}
+
+TTouchTriggerScope::~TTouchTriggerScope() { inTouchTrigger = before_; }
 
 int CheckTileTriggerTalk(int x, int y, TMap& map, int interaction, int direction) {
   if (x < 1) return 0;

@@ -217,12 +217,12 @@ TEST_F(Config, AFullDiskKeepsTheOldSettingsWhole) {
       std::optional<testsupport::FileSizeLimit> limit;
       if (disk)
         filler = disk->Fill();
-      else
-        limit.emplace(100);
+      else  // a byte short of the settings, room enough for the line on standard error
+        limit.emplace(static_cast<long>(old.size()) - 1);
       SaveConfig(ConfigPath().string());
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "Could not write " + ConfigPath().string() + ".new: " + c.reason + "\n");
+    EXPECT_EQ(said, "Could not save the settings in " + ConfigPath().string() + ": " + c.reason + "\n");
     EXPECT_EQ(ReadAll(ConfigPath()), old);
     EXPECT_FALSE(fs::exists(userDir / "config.dat.new"));
     // The next start reads the old settings; with room again the new ones are saved.
@@ -271,7 +271,7 @@ TEST_F(Config, WhatTheUserMayNotWriteKeepsTheOldFile) {
       {"a read-only file", ConfigPath(), readable,
        "Could not save the settings in " + ConfigPath().string() + ": Permission denied\n"},
       {"a read-only folder", userDir, readable | searchable,
-       "Could not write " + ConfigPath().string() + ".new: Permission denied\n"},
+       "Could not save the settings in " + ConfigPath().string() + ": Permission denied\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLeft = 37, kRight = 39;
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 
 class TravelPlay : public testsupport::QuestPlay {
 protected:
@@ -133,6 +133,36 @@ TEST_F(TravelPlay, AFullDiskCostsTheForestNothing) {
   EXPECT_EQ(Saved(settings->saveDir + "0/forest.map.npc"), (Names{"Archer", "Dog"}));
   ASSERT_EQ(RunLua("GoToMap('forest.map', 1)"), 1);
   EXPECT_EQ(NPCs(), (Names{"Archer", "Dog"}));
+}
+
+// The cave's north exit says "You leave the damp darkness behind." once the hero is out (and
+// marks it said with flag 9). A write-back that fails keeps him in the cave: the exit's
+// script ends with its trip, so neither happens; once the disk has room the trip is made and
+// both do.
+TEST_F(TravelPlay, TheCaveExitSaysItsLineOnlyOnceTheHeroIsOut) {
+  Start();
+  ASSERT_EQ(RunLua("GoToMap('cave.map', 7)"), 1);
+  ASSERT_TRUE(OnMap("cave.map"));
+  // Under the exit, two cells wide at the top of the cave.
+  player->X = 296;
+  player->Y = 40;
+  modalPolls = 0;
+  {
+    testsupport::FileSizeLimit limit(4000);  // a map is 7556 bytes
+    testing::internal::CaptureStderr();
+    Hold(kUp, 100, [this] { return modalPolls > 0 || !OnMap("cave.map"); });
+    Hold(kUp, 30);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not write the map " + settings->tempDir +
+                  "cave.map: File too large; stayed on cave.map so that nothing of it is lost.\n");
+  }
+  EXPECT_TRUE(OnMap("cave.map"));
+  EXPECT_EQ(flags[9], 0);
+
+  Hold(kDown, 10);
+  Hold(kUp, 100, [] { return OnMap("forest.map"); });
+  ASSERT_TRUE(OnMap("forest.map"));
+  EXPECT_EQ(flags[9], 1);
 }
 
 // The working folder taken away in the forest: a save makes it again and holds the forest;

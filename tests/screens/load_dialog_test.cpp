@@ -323,9 +323,10 @@ TEST_F(LoadDialog, ASlotThatCannotBeUsedIsReportedAndNothingChanges) {
     const auto working = testsupport::FolderBytes(settings->tempDir);
     player->gold = 5;
     lastMusic = 0;
-    PixelBox message;
+    PixelBox message, firstLine;
     SetEventPump([&] {
       message = FindColour(kWhite);
+      firstLine = FindColour(kWhite, 0, message.y0, 640, 16);
       PostEvent(EVENT_KEYDOWN, kReturn);
       SetEventPump([] { throw QueueDrained{}; });
     });
@@ -334,8 +335,10 @@ TEST_F(LoadDialog, ASlotThatCannotBeUsedIsReportedAndNothingChanges) {
     EXPECT_FALSE(Runs([] { return DisplayLoadDialog(0); }));  // back in the dialog
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.record ? record + ":" : record + ".lua:"), std::string::npos) << said;
+    // The box says the reason under its first line.
     const PixelBox cover = TextCover("Slot 1 - BAD could not be loaded.", 0, 0);
-    EXPECT_EQ(message.x1 - message.x0, cover.x1 - cover.x0);
+    EXPECT_EQ(firstLine.x1 - firstLine.x0, cover.x1 - cover.x0);
+    EXPECT_GT(message.y1 - message.y0, 2 * (cover.y1 - cover.y0));
     EXPECT_EQ(player->gold, 5);
     EXPECT_EQ(lastMusic, 0);
     EXPECT_EQ(testsupport::FolderBytes(settings->tempDir), working);
@@ -344,55 +347,54 @@ TEST_F(LoadDialog, ASlotThatCannotBeUsedIsReportedAndNothingChanges) {
   }
 }
 
-// A load that stops part-way (a copy into the working folder fails) has replaced the record
-// and the working folder: the game goes back to the title, the working folder holding the
-// shipped maps alone.
-TEST_F(LoadDialog, ALoadThatStopsPartWayLeadsToTheTitle) {
+// A slot whose working folder cannot be made (a file of the slot cannot be written beside the
+// working folder) is not loaded, from the title or from play: the box says why over the
+// picture it was opened on, the dialog stays, and the game in play and its working folder are
+// as they were, with nothing left beside it.
+TEST_F(LoadDialog, ALoadWhoseFilesCannotBeCopiedChangesNothing) {
   for (int fromMenu : {1, 0}) {
     SCOPED_TRACE(fromMenu);
     engine->runs.clear();
-    testsupport::WriteFileBytes(settings->triggerDir + "startup.lua", "");
     testsupport::WriteFileBytes(settings->mapDir + "a.map", "pristine");
-    testsupport::WriteFileBytes(settings->tempDir + "a.map", "in play");
+    player->gold = 5;
     SaveInto(1, "HERO");
-    // A file of the slot that the working folder cannot take.
+    player->gold = 7;
+    testsupport::WriteFileBytes(settings->tempDir + "a.map", "in play");
+    const auto working = testsupport::FolderBytes(settings->tempDir);
+    const std::vector<std::string> user = LoadDir(baseHomeDir, 1);
+    // A file of the slot that the disk cannot take.
     testsupport::WriteFileBytes(SlotFolder(1) + "/big.map", std::string(100000, 'x'));
-    // The load, the message, and from play the title menu's new game.
-    std::vector<int> keys = {kReturn, kReturn};
-    if (fromMenu == 0) keys.push_back(kReturn);
-    std::vector<uint32_t> strips, entries;
-    PixelBox message;
+    uint32_t behind = 0;
+    PixelBox message, firstLine;
     SetEventPump([&] {
-      strips.push_back(Pixel(0, 420));
-      entries.push_back(Pixel(250, 295));
-      if (strips.size() == 2) message = FindColour(kWhite);
-      if (strips.size() > keys.size()) throw QueueDrained{};
-      PostEvent(EVENT_KEYDOWN, keys[strips.size() - 1]);
+      behind = Pixel(0, 420);
+      message = FindColour(kWhite);
+      firstLine = FindColour(kWhite, 0, message.y0, 640, 16);
+      PostEvent(EVENT_KEYDOWN, kReturn);
+      SetEventPump([] { throw QueueDrained{}; });
     });
+    Keys({kReturn});
     lastMusic = 0;
-    int result = -1;
     testing::internal::CaptureStderr();
+    bool left = true;
     {
       const testsupport::FileSizeLimit limit(50000);
-      ASSERT_TRUE(Runs([=] { return DisplayLoadDialog(fromMenu); }, &result));
+      left = Runs([=] { return DisplayLoadDialog(fromMenu); });
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(settings->tempDir + "big.map"), std::string::npos) << said;
-    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
-    EXPECT_EQ(lastMusic, 0);  // the script's work was not done
+    EXPECT_FALSE(left);  // back in the dialog
+    EXPECT_NE(said.find("/big.map: File too large\n"), std::string::npos) << said;
     const PixelBox cover = TextCover("Slot 2 - HERO could not be loaded.", 0, 0);
-    EXPECT_EQ(message.x1 - message.x0, cover.x1 - cover.x0);
-    EXPECT_EQ(strips.at(1), kBackground);  // the message stands over the title picture
-    EXPECT_EQ(testsupport::FolderBytes(settings->tempDir),
-              testsupport::FolderBytes(settings->mapDir));
-    if (fromMenu == 1) {
-      EXPECT_EQ(result, 0);  // the title menu that opened the dialog goes on
-      EXPECT_TRUE(engine->runs.empty());
-    } else {
-      EXPECT_EQ(entries.at(2), MenuOptionColour(0));  // the title menu, on its first entry
-      EXPECT_EQ(engine->runs, std::vector<std::string>{settings->triggerDir + "startup.lua"});
-      EXPECT_EQ(result, 1);  // a new game is in play
-    }
+    EXPECT_EQ(firstLine.x1 - firstLine.x0, cover.x1 - cover.x0);
+    EXPECT_GT(message.y1 - message.y0, 2 * (cover.y1 - cover.y0));
+    EXPECT_EQ(behind, fromMenu == 1 ? kBackground : kInterface);
+    EXPECT_EQ(player->gold, 7);
+    EXPECT_EQ(lastMusic, 0);  // the script's work was not done
+    EXPECT_TRUE(engine->runs.empty());
+    EXPECT_EQ(testsupport::FolderBytes(settings->tempDir), working);
+    EXPECT_EQ(LoadDir(baseHomeDir, 1), user);
+    FlushEvents();
+    fs::remove(SlotFolder(1) + "/big.map");
   }
 }
 
@@ -429,7 +431,7 @@ TEST_F(LoadDialog, NoThumbnailOrRecordIsReadWithoutEnd) {
       EXPECT_EQ(FindColour(kAnswer), TextCover("Slot 1 - HERO", kL, 192));
       PostEvent(EVENT_KEYDOWN, kReturn);  // load
       SetEventPump([&] {
-        message = FindColour(kWhite);
+        message = FindColour(kWhite, 0, FindColour(kWhite).y0, 640, 16);  // the first line
         PostEvent(EVENT_KEYDOWN, kReturn);
         SetEventPump([] { throw QueueDrained{}; });
       });

@@ -158,10 +158,11 @@ TEST_F(Options, AReadOnlyConfigurationIsKeptAndTheChangeHoldsForTheSession) {
   {
     const testsupport::FileModesInForce modes;
     if (!modes.InForce()) GTEST_SKIP() << modes.Why();
-    Keys({kDownArrow, kReturn, kEscape});  // sound off, leave
+    Keys({kDownArrow, kReturn, kEscape, kReturn});  // sound off, leave, close the box
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(Runs([] { return DisplaySettings(1); }));
+    const bool left = Runs([] { return DisplaySettings(1); });
     said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(left);
   }
   EXPECT_EQ(said, "Could not save the settings in " + ConfigPath() + ": Permission denied\n");
   EXPECT_EQ(fs::status(ConfigPath()).permissions(), readOnly);
@@ -170,6 +171,29 @@ TEST_F(Options, AReadOnlyConfigurationIsKeptAndTheChangeHoldsForTheSession) {
   // The screen opened again shows the change.
   EXPECT_FALSE(Runs([] { return DisplaySettings(1); }));
   EXPECT_EQ(FindColour(kWhite, 0, 198, 640, 20), TextCover("Sound = NO", 80, 198));
+}
+
+// Settings that cannot be written (here a folder stands where they are written first) are not
+// saved: the old file stays whole, and leaving says why on standard error and in a box over
+// the screen's background, which the talk key closes. The change holds for the session.
+TEST_F(Options, AFailedSaveOfTheSettingsIsSaidInABox) {
+  Keys({kEscape});
+  ASSERT_TRUE(Runs([] { return DisplaySettings(1); }));
+  const std::string before = testsupport::ReadFileBytes(ConfigPath());
+  std::string said;
+  bool waited = false, closed = false;
+  fs::create_directory(ConfigPath() + ".new");
+  Keys({kDownArrow, kReturn, kEscape});  // sound off, leave
+  testing::internal::CaptureStderr();
+  waited = !Runs([] { return DisplaySettings(1); });
+  said = testing::internal::GetCapturedStderr();
+  Keys({kEscape, kReturn});
+  closed = Runs([] { return DisplaySettings(1); });
+  EXPECT_TRUE(waited);  // the box
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(said, "Could not save the settings in " + ConfigPath() + ": Is a directory\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(ConfigPath()), before);
+  EXPECT_EQ(settings->sound, 0);
 }
 
 TEST_F(Options, OddFlagValuesAndAMissingMusicChannel) {

@@ -180,6 +180,34 @@ TEST_F(SaveDialog, LayoutWhileNaming) {
   }
 }
 
+// The working folder taken away in play is made again when the dialog opens, so the save
+// holds its thumbnail; a thumbnail that cannot be written is said on standard error and in a
+// box (closed by the talk or exit key), and the dialog goes on.
+TEST_F(SaveDialog, TheThumbnailReachesTheSlotOrIsSaid) {
+  const std::string temp = settings->tempDir;
+  fs::remove_all(temp);
+  Keys({kReturn, 'A', kReturn, kReturn});
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Runs(DisplaySaveDialog));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The working folder " + temp + " was gone (No such file or directory); it was made again.\n");
+  const TPixmapPtr thumbnail = LoadPixmap(settings->saveDir + "0/save.png");
+  ASSERT_TRUE(thumbnail);
+  EXPECT_EQ(ReadPixel(thumbnail, 0, 0) & 0xFFFFFF, kField);
+
+  // A folder stands where the thumbnail goes.
+  fs::remove(temp + "save.png");
+  fs::create_directory(temp + "save.png");
+  Keys({kEscape});  // closes the box; the dialog then waits
+  testing::internal::CaptureStderr();
+  const bool waited = !Runs(DisplaySaveDialog);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Could not save the thumbnail " + temp + "save.png: Is a directory\n");
+  EXPECT_TRUE(waited);
+  Keys({kEscape, kEscape});
+  EXPECT_TRUE(Runs(DisplaySaveDialog));
+}
+
 TEST_F(SaveDialog, AFailedSaveIsReported) {
   const struct {
     const char* name;

@@ -1,5 +1,6 @@
 // The title menu: selection ring, key order, the exit question, sub-screens and a new game.
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "core/game.h"
@@ -103,7 +104,7 @@ TEST_F(TitleMenu, NewGameResetsTheWorkingFolderAfterTheStartupScript) {
   EXPECT_NE(musicChannel, std::shared_ptr<TChannel>(music));
   ASSERT_EQ(engine->runs, std::vector<std::string>{settings->triggerDir + "startup.lua"});
   EXPECT_EQ(stopsAtScript, 1);
-  EXPECT_TRUE(oldMapAtScript);
+  EXPECT_FALSE(oldMapAtScript);  // the startup script begins on the shipped maps
   EXPECT_NE(player, before);
   EXPECT_EQ(testsupport::ReadFileBytes(settings->tempDir + "a.map"), "pristine");
   EXPECT_FALSE(fs::exists(settings->tempDir + "old.map"));
@@ -111,56 +112,76 @@ TEST_F(TitleMenu, NewGameResetsTheWorkingFolderAfterTheStartupScript) {
   EXPECT_EQ(logic->inits, 0);
 }
 
-// The reset after the startup script cannot copy the maps: the title menu says why over its
-// own picture and stays; the next new game first makes the working folder whole.
-TEST_F(TitleMenu, ANewGameWhoseMapsCannotBeCopiedStaysOnTheTitle) {
+// A working folder that cannot be made whole (the maps cannot be copied, a plain file stands
+// in its place): New Game says why over the title picture, runs no startup script and stays on
+// the title; once the fault is gone, the next new game begins on the shipped maps.
+TEST_F(TitleMenu, ANewGameWithoutAWholeWorkingFolderStaysOnTheTitle) {
   const std::string map(20000, 'm');
   testsupport::WriteFileBytes(settings->mapDir + "a.map", map);
   testsupport::WriteFileBytes(settings->triggerDir + "startup.lua", "");
-  const std::string failure = "Could not copy " + settings->mapDir + "a.map to " +
-                              settings->tempDir + "a.map: File too large";
-  int polls = 0;
-  uint32_t behind = 0;
-  PixelBox message, title;
-  SetEventPump([&] {
-    if (polls == 1) {
-      behind = Pixel(0, 420);
-      message = FindColour(kWhite);
-    }
-    if (polls == 2) title = FindColour(MenuOptionColour(0));
-    if (polls++ >= 2) throw QueueDrained{};
-    PostEvent(EVENT_KEYDOWN, kReturn);  // "New Game", then the message closed
-  });
-  testing::internal::CaptureStderr();
-  bool returned = true;
-  {
-    testsupport::FileSizeLimit limit(10000);
-    returned = Runs(DisplayMainMenu);
-  }
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find(failure + "\n"), std::string::npos) << said;
-  EXPECT_FALSE(returned);
-  EXPECT_EQ(engine->runs.size(), 1u);
-  EXPECT_EQ(behind, kBackground);
-  EXPECT_NE(message, PixelBox{});
-  EXPECT_NE(title, PixelBox{});  // back on the title, "New Game" chosen
-  EXPECT_FALSE(fs::exists(settings->tempDir + "a.map"));
-
-  // With room again: the working folder is whole before the startup script runs.
-  std::string atScript;
-  engine->onRun = [&](const std::string&) {
-    atScript = testsupport::ReadFileBytes(settings->tempDir + "a.map");
+  const std::string temp = settings->tempDir;
+  const struct {
+    const char* name;
+    std::function<void()> block, unblock;
+    std::string failure;
+  } cases[] = {
+      {"the maps cannot be copied", [] {}, [] {},
+       "Could not copy " + settings->mapDir + "a.map to " + temp + "a.map: File too large"},
+      {"a file in its place",
+       [temp] {
+         fs::remove_all(temp);
+         testsupport::WriteFileBytes(temp.substr(0, temp.size() - 1), "not a folder");
+       },
+       [temp] { fs::remove(temp.substr(0, temp.size() - 1)); },
+       "Could not create " + temp.substr(0, temp.size() - 1) + ": File exists"},
   };
-  SetEventPump([&, posted = false]() mutable {
-    if (posted) throw QueueDrained{};
-    posted = true;
-    PostEvent(EVENT_KEYDOWN, kReturn);
-  });
-  int result = -1;
-  ASSERT_TRUE(Runs(DisplayMainMenu, &result));
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(atScript, map);
-  EXPECT_EQ(testsupport::ReadFileBytes(settings->tempDir + "a.map"), map);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->runs.clear();
+    engine->onRun = nullptr;
+    c.block();
+    int polls = 0;
+    uint32_t behind = 0;
+    PixelBox message, title;
+    SetEventPump([&] {
+      if (polls == 1) {
+        behind = Pixel(0, 420);
+        message = FindColour(kWhite);
+      }
+      if (polls == 2) title = FindColour(MenuOptionColour(0));
+      if (polls++ >= 2) throw QueueDrained{};
+      PostEvent(EVENT_KEYDOWN, kReturn);  // "New Game", then the message closed
+    });
+    testing::internal::CaptureStderr();
+    bool returned = true;
+    {
+      testsupport::FileSizeLimit limit(10000);
+      returned = Runs(DisplayMainMenu);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.failure + "\n"), std::string::npos) << said;
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(engine->runs.empty());
+    EXPECT_EQ(behind, kBackground);
+    EXPECT_NE(message, PixelBox{});
+    EXPECT_NE(title, PixelBox{});  // back on the title, "New Game" chosen
+    EXPECT_FALSE(fs::exists(temp + "a.map"));
+
+    // The fault gone: the working folder is whole before the startup script runs.
+    c.unblock();
+    std::string atScript;
+    engine->onRun = [&](const std::string&) { atScript = testsupport::ReadFileBytes(temp + "a.map"); };
+    SetEventPump([&, posted = false]() mutable {
+      if (posted) throw QueueDrained{};
+      posted = true;
+      PostEvent(EVENT_KEYDOWN, kReturn);
+    });
+    int result = -1;
+    ASSERT_TRUE(Runs(DisplayMainMenu, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(atScript, map);
+    EXPECT_EQ(testsupport::ReadFileBytes(temp + "a.map"), map);
+  }
 }
 
 TEST_F(TitleMenu, LoadGameEntry) {
@@ -189,10 +210,9 @@ TEST_F(TitleMenu, LoadGameEntry) {
   EXPECT_EQ(titleMusic->stops, 0);  // the loaded game chooses the music that follows
 }
 
-// A load from the title that stops part-way after the save script started the saved game's
-// music (the last copy into the working folder fails): back on the title, the saved game's
-// music has stopped and the title music plays.
-TEST_F(TitleMenu, AStoppedLoadGoesBackToTheTitleMusic) {
+// A load from the title that is refused (a map the quest ships after the save cannot be
+// copied into the loaded game's working folder) changes nothing: the title music plays on.
+TEST_F(TitleMenu, ARefusedLoadKeepsTheTitleMusic) {
   ASSERT_TRUE(SetAudioDriver("OpenAL")) << "OpenAL Soft's null backend should open";
   settings->music = 1;
   testsupport::WriteFileBytes(settings->musicDir + "menu.ogg", testsupport::TinyWav());
@@ -203,7 +223,7 @@ TEST_F(TitleMenu, AStoppedLoadGoesBackToTheTitleMusic) {
   testsupport::WriteFileBytes(SaveRecordPath(0, "HERO") + ".lua", "PlayMusic(0)\r\n");
   // A map the quest ships after the save: the working folder cannot take it.
   testsupport::WriteFileBytes(settings->mapDir + "big.map", std::string(100000, 'x'));
-  // The load entry, the slot, the message that it could not be loaded; then the title.
+  // The load entry, the slot, the message that it could not be loaded; then the dialog again.
   std::vector<TChannelPtr> heard;  // the music channel at each poll
   const std::vector<int> keys = {kDownArrow, kReturn, kReturn, kReturn};
   SetEventPump([&] {
@@ -219,13 +239,10 @@ TEST_F(TitleMenu, AStoppedLoadGoesBackToTheTitleMusic) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find(settings->mapDir + "big.map"), std::string::npos) << said;
   ASSERT_EQ(heard.size(), 5u);
-  const TChannelPtr title = heard[0], saved = heard[3], again = heard[4];
-  ASSERT_TRUE(title && saved && again);
-  EXPECT_EQ(heard[2], title);
-  EXPECT_NE(saved, title);  // the message stands while the saved game's music plays
-  EXPECT_NE(again, saved);
-  EXPECT_FALSE(ChannelPlaying(saved));
-  EXPECT_TRUE(ChannelPlaying(again));
+  const TChannelPtr title = heard[0];
+  ASSERT_TRUE(title);
+  for (const TChannelPtr& channel : heard) EXPECT_EQ(channel, title);
+  EXPECT_TRUE(ChannelPlaying(title));
   StopChannel(musicChannel);
   heard.clear();
   ::music = tracks;

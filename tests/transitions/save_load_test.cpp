@@ -374,6 +374,31 @@ TEST_F(SaveLoadTest, LoadOnTheSavedMapBringsTheSavedNPCs) {
   EXPECT_EQ(currentMap->mapFile, settings->tempDir + "a.map");
 }
 
+// A slot whose folder is gone (deleted by hand) still loads its record, but the saved map's
+// state is gone with it: the player is told in a box (the path and " does not exist."),
+// standard error says that the map starts afresh, and the game goes on on the quest's map.
+TEST_F(SaveLoadTest, ASavedMapThatIsGoneIsSaidOnScreen) {
+  ASSERT_EQ(SaveGame(SavePath("1.Gone"), SlotDir("1")), 1);
+  ASSERT_TRUE(DeleteDir(SlotDir("1"), 1));
+  RunLua("GoToMap('b.map', 7)");
+  player->gold = 1;
+  const std::string work = settings->tempDir + "a.map";
+  // The talk key once the fade has ended on the saved map (its last pass polls too).
+  int pollsOnTheMap = 0;
+  Script({Key(EVENT_KEYDOWN, settings->kEnter)},
+         [&] { return currentMap->mapFile == work && ++pollsOnTheMap > 1; });
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(LoadGame(SavePath("1.Gone"), SlotDir("1")), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The working copy " + work + " was gone; it starts afresh from " + settings->mapDir +
+                "a.map.\n");
+  EXPECT_TRUE(script.empty());  // the box, closed with the talk key
+  EXPECT_EQ(player->gold, 1234567);
+  EXPECT_EQ(currentMap->mapFile, work);
+  EXPECT_EQ(currentMap->mapTile[3][3].tileID, kGreenTile);  // the quest's map, not the saved one
+  EXPECT_EQ(ReadFileBytes(work), ReadFileBytes(settings->mapDir + "a.map"));
+}
+
 TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldSlot) {
   ASSERT_EQ(SaveGame(SavePath("0.First"), SlotDir("0")), 1);
   const auto before = FolderBytes(settings->saveDir);

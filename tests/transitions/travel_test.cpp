@@ -91,7 +91,7 @@ TEST_F(TravelTest, MapNamesAndFullPaths) {
   // The working folder's path anywhere but at the start is part of a name: that map is
   // missing, its text box is closed with the talk key, and the map in play stays.
   Script({Key(EVENT_KEYDOWN, settings->kEnter)});
-  ASSERT_EQ(RunLua("GoToMap('x" + temp + "a.map', 7)"), 1);
+  ASSERT_EQ(RunLua("GoToMap('x" + temp + "a.map', 7)"), 0);
   EXPECT_EQ(currentMap->mapFile, temp + "b.map");
   EXPECT_EQ(currentMap->mapTile[0][0].tileID, kBlueTile);
   EXPECT_TRUE(script.empty());
@@ -133,10 +133,12 @@ TEST_F(TravelTest, ATripToAMapThatCannotBeReadDoesNotHappen) {
     SCOPED_TRACE(c.map);
     Script({Key(EVENT_KEYDOWN, settings->kEnter)});
     testing::internal::CaptureStderr();
-    ASSERT_EQ(RunLua("log = '' GoToMap('" + std::string(c.map) + "', 1) after = true"), 1);
+    // The script that asked for the trip ends there, without another line.
+    EXPECT_EQ(RunLua("log = '' after = nil GoToMap('" + std::string(c.map) + "', 1) after = true"),
+              0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     EXPECT_TRUE(script.empty());  // its box, closed with the talk key
-    EXPECT_EQ(LuaGlobal("after"), "true");
+    EXPECT_EQ(LuaGlobal("after"), "nil");
     EXPECT_EQ(LuaGlobal("log"), "");
     EXPECT_EQ(currentMap->mapFile, temp + "a.map");
     EXPECT_EQ(currentMap->mapTile[0][0].tileID, kGreenTile);
@@ -145,6 +147,17 @@ TEST_F(TravelTest, ATripToAMapThatCannotBeReadDoesNotHappen) {
     EXPECT_EQ(player->Y, 200.0f);
     EXPECT_EQ(testsupport::FolderBytes(temp), before);
   }
+
+  // Called through pcall, the trip tells the script that it did not happen.
+  Script({Key(EVENT_KEYDOWN, settings->kEnter)});
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunLua("made, why = pcall(GoToMap, 'missing.map', 1) why = tostring(why)"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), cases[1].said);
+  EXPECT_EQ(LuaGlobal("made"), "false");
+  EXPECT_EQ(LuaGlobal("why"), "the trip to missing.map did not happen");
+  ASSERT_EQ(RunLua("made = pcall(GoToMap, 'b.map', 7)"), 1);
+  EXPECT_EQ(LuaGlobal("made"), "true");
+  ASSERT_EQ(RunLua("GoToMap('a.map', 7)"), 1);
 
   // An entry trigger that goes on to a missing map leaves the player on the map entered.
   TMapPtr b = OpenMap(kBlueTile);
@@ -192,10 +205,11 @@ TEST_F(TravelTest, AMapThatCannotBeWrittenBackIsNotLeft) {
 
     Script({Key(EVENT_KEYDOWN, settings->kEnter)});
     testing::internal::CaptureStderr();
-    ASSERT_EQ(RunLua("GoToMap('b.map', 7)"), 1);
+    EXPECT_EQ(RunLua("after = nil GoToMap('b.map', 7) after = true"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Could not write the map " + temp + "a.map: " + c.reason +
                   "; stayed on a.map so that nothing of it is lost.\n");
+    EXPECT_EQ(LuaGlobal("after"), "nil");
     EXPECT_TRUE(script.empty());  // one box, closed with the talk key
     EXPECT_EQ(currentMap->mapFile, temp + "a.map");
     EXPECT_EQ(NPCNames(), (std::vector<std::string>{"g1", "g2"}));
@@ -301,6 +315,45 @@ TEST_F(NestedTravelTest, AnExitTriggerThatTravelsWithoutClearingItself) {
   EXPECT_EQ(LuaGlobal("log"), "leave;entry;");
 }
 
+// A touch cell asks for its trip on every tick that the player moves over it: once that trip
+// failed, it is not tried again while he stays on the cell. A trip that another script asks
+// for there (a talk, an item) is tried and said every time.
+TEST_F(NestedTravelTest, OnlyTheTouchTriggerOnItsCellIsNotAskedAgain) {
+  constexpr int kTouchMissing = 12;  // touch_missing.lua: GoToMap("missing.map", 7)
+  Start({});
+  currentMap->mapObject[9][6] = Touch(kTouchMissing);  // under the player at (300, 200)
+  const std::string said = "Could not open the map " + settings->tempDir +
+                           "missing.map: No such file or directory; the quest has no map " +
+                           settings->mapDir + "missing.map either; ";
+  const std::string byTouch = said + "Triggers/touch_missing.lua at line 2 asked for it\n";
+  const std::string byTalk = said + LuaTempPath("snippet.lua") + " at line 1 asked for it\n";
+  const auto touch = [] { player->TriggerEvent(player->X, player->Y, *currentMap); };
+  const TEvent close = Key(EVENT_KEYDOWN, settings->kEnter);
+
+  Script({close, close});
+  testing::internal::CaptureStderr();
+  touch();
+  touch();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), byTouch);
+  EXPECT_EQ(script.size(), 1u);  // one box
+
+  for (int talk = 1; talk <= 3; ++talk) {
+    SCOPED_TRACE(talk);
+    Script({close});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunLua("GoToMap('missing.map', 7)"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), byTalk);
+    EXPECT_TRUE(script.empty());
+  }
+
+  Script({close});
+  testing::internal::CaptureStderr();
+  touch();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(script.size(), 1u);
+  script.clear();
+}
+
 // b and c send the player to each other (bounce_to_c.lua and bounce_to_b.lua go by the
 // transitions `toCBy` and `toBBy`, count the arrivals, and the player fails on the arrival
 // `failAt`).
@@ -334,6 +387,8 @@ TEST_P(BounceTest, StopsAtTheMostNestedTrips) {
   ASSERT_EQ(RunLua(GoToB()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().stopped);
   EXPECT_EQ(LuaNumber("arrivals"), kMostNestedTrips);
+  // The trip refused ended the script of the last arrival; the others went on after theirs.
+  EXPECT_EQ(LuaNumber("returned"), kMostNestedTrips - 1);
   // The last arrival, on c, is whole; b was left with its NPCs each time.
   EXPECT_EQ(currentMap->mapFile, settings->tempDir + "c.map");
   EXPECT_EQ(NPCNames(), (NameList{"c1"}));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -199,30 +201,30 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
     std::function<void()> spoil;
     long fileSizeLimit;
     std::string said;  // how the line on standard error ends
-    int loaded;        // LoadGame's result
   } cases[] = {
-      {"a write that fails", [] {}, 10000, "/big.map: File too large", -1},
+      {"a write that fails", [] {}, 10000, "/big.map: File too large"},
       {"a map that is a link to a device",
-       [this] { Link("/dev/zero", SlotFolder(0) + "/b.map"); }, -1, "/b.map: it is a link", 0},
+       [this] { Link("/dev/zero", SlotFolder(0) + "/b.map"); }, -1, "/b.map: it is a link"},
       {"a slot folder that is a link", [this] { Link(outside, SlotFolder(0)); }, -1,
-       SlotFolder(0) + ": it is a link", 0},
+       SlotFolder(0) + ": it is a link"},
       {"a map larger than a slot", [this] {
          const int fd = open((SlotFolder(0) + "/b.map").c_str(), O_WRONLY | O_TRUNC);
          EXPECT_EQ(ftruncate(fd, 64ll << 30), 0);
          close(fd);
-       }, -1, ": its files hold " + std::to_string(withBigMap) + tooMuch, 0},
+       }, -1, ": its files hold " + std::to_string(withBigMap) + tooMuch},
       // Each file small, but the slot more than any save.
       {"sparse files that hold more than a slot", [this] { Pad(SlotFolder(0), 20, kPadBytes); },
-       -1, ": its files hold " + std::to_string(slotBytes + 20 * kPadBytes) + tooMuch, 0},
+       -1, ": its files hold " + std::to_string(slotBytes + 20 * kPadBytes) + tooMuch},
       // big.map is no map of the quest's: with it, one entry more than the bound.
       {"more files than a slot", [this] { Pad(SlotFolder(0), 4096, 1); }, -1,
        ": it holds more than 4096 entries beyond the quest's maps, the NPC files of its maps "
-       "and the thumbnail", 0},
+       "and the thumbnail"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.spoil();
     const auto before = FolderBytes(settings->tempDir);
+    const std::vector<std::string> userBefore = LoadDir(baseHomeDir, 1);
     testing::internal::CaptureStderr();
     int loaded = -1;
     {
@@ -231,17 +233,84 @@ TEST_F(UserFolderSaves, ASlotThatCannotBeCopiedInWholeIsNotLoaded) {
       loaded = Load(0, "HERO");
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(loaded, 0);
     EXPECT_TRUE(HasLine(said, [&](const std::string& line) {
       return line.rfind("Could not ", 0) == 0 && EndsWith(line, c.said);
     })) << said;
-    // Refused: the working folder as it was. Stopped part-way: the shipped maps alone.
-    EXPECT_EQ(FolderBytes(settings->tempDir),
-              c.loaded == 0 ? before : FolderBytes(settings->mapDir));
-    EXPECT_TRUE(WorkingFolderWhole());
+    // Refused, also when a copy failed: the working folder as it was, nothing left beside it.
+    EXPECT_EQ(FolderBytes(settings->tempDir), before);
+    EXPECT_EQ(LoadDir(baseHomeDir, 1), userBefore);
     fs::remove_all(SlotFolder(0));
     fs::create_directories(SlotFolder(0));
     for (const auto& [name, bytes] : slot) WriteFileBytes(SlotFolder(0) + "/" + name, bytes);
+  }
+}
+
+// The working folder in play is not a folder (a file or a link stands under its name): a load
+// moves nothing of it and says why; the loaded game's folder made beside it is removed. A
+// working folder that is gone is made by the load.
+TEST_F(UserFolderSaves, ALoadReplacesOnlyAWorkingFolder) {
+  ASSERT_EQ(Save(0, "HERO"), 1);
+  const std::string work = WithoutSlash(settings->tempDir);
+  const std::vector<std::string> user = LoadDir(baseHomeDir, 1);
+  const struct {
+    const char* name;
+    std::function<void()> put;
+  } cases[] = {
+      {"a file", [&] { WriteFileBytes(work, "not a folder"); }},
+      {"a link", [&] { fs::create_symlink(outside, work); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work);
+    c.put();
+    player->gold = 7;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(0, "HERO"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not replace the working folder " + settings->tempDir +
+                  ": it is not a folder\n");
+    EXPECT_EQ(player->gold, 7);
+    EXPECT_FALSE(fs::is_directory(fs::symlink_status(work)));
+    EXPECT_EQ(LoadDir(baseHomeDir, 1), user);
+  }
+  fs::remove_all(work);
+  ASSERT_EQ(Load(0, "HERO"), 1);
+  ExpectSlotWhole(0);
+}
+
+// A load killed before each of its file-system steps in turn, in a child process: the slot
+// stays byte for byte, and the next start removes what the load left beside the working
+// folder and fills the working folder whole.
+int stepsLeft = 0;
+TEST_F(UserFolderSaves, ALoadKilledAtAnyStepLeavesTheSlotAndTheNextStartWhole) {
+  ASSERT_EQ(Save(0, "HERO"), 1);
+  const auto slot = FolderBytes(SlotFolder(0));
+  const std::string work = WithoutSlash(settings->tempDir);
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      stepsLeft = step;
+      SetFileStepHook([] {
+        if (stepsLeft-- == 0) raise(SIGKILL);
+      });
+      _exit(Load(0, "HERO") == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(FolderBytes(SlotFolder(0)), slot);
+    ASSERT_EQ(RefillWorkingFolder(false), "");  // the next start
+    EXPECT_EQ(FolderBytes(settings->tempDir), FolderBytes(settings->mapDir));
+    EXPECT_FALSE(fs::exists(work + ".loading"));
+    EXPECT_FALSE(fs::exists(work + ".replaced"));
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);  // the load, no step killed, completed
+      EXPECT_GT(step, 10);
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
   }
 }
 

@@ -22,24 +22,12 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-res=$(cd "$build/Resources" && pwd)
-[ -f "$res/Maps/forest.map" ] || fail "no demo quest in $build/Resources"
-
-# make_quest NAME [TO_VILLAGE]: the demo quest with our start, and with TO_VILLAGE as the
-# script of the forest's exit west when given.
+# make_quest NAME [TO_VILLAGE]: the demo quest with our start (forest_quest).
 make_quest() {
   quest=$tmp/quest-$1
-  mkdir -p "$quest"
-  for f in Images Maps Music Sounds item.dat npc.dat; do ln -s "$res/$f" "$quest/$f"; done
-  cp -r "$res/Triggers" "$quest/Triggers"
-  printf 'AddPlayer(0, 1, 96, 192)\nGoToMap("forest.map", 7)\nprint("in the forest")\n' \
-    >"$quest/Triggers/startup.lua"
-  [ -n "${2:-}" ] && printf '%s\n' "$2" >"$quest/Triggers/to_village.lua"
-  return 0
+  forest_quest "$quest" "${2:-}"
 }
 
-# True while a text box is shown: its dark blue middle covers this pixel.
-box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }
 # How many lines of standard error begin with the text.
 said() { grep -c "^$1" "$err"; }
 
@@ -85,6 +73,12 @@ case=gone
 echo "$case"
 make_quest gone
 start "$tmp/gone"
+# The new game's working folder is filled after its startup script has printed: the save
+# dialog opens only once the game is in play, after that.
+xdotool key s
+wait_for 'box_shown || ! kill -0 $game_pid 2>/dev/null'
+xdotool key Escape
+wait_for '! box_shown || ! kill -0 $game_pid 2>/dev/null'
 rm -rf "$work"
 xdotool keydown Left
 wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'

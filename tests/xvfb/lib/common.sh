@@ -125,3 +125,23 @@ wait_window() {
   height=$(echo "$geometry" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
   origin_y=$((top + height - 480))
 }
+
+# forest_quest DIR [TO_VILLAGE]: in DIR, the demo quest of the build folder $build with a start
+# of our own, which puts the hero in the forest with the dog and the archer, on the path a few
+# steps east of the exit to the village (it prints "in the forest"); with TO_VILLAGE as the
+# script of that exit when given.
+forest_quest() {
+  res=$(cd "$build/Resources" && pwd)
+  [ -f "$res/Maps/forest.map" ] || fail "no demo quest in $build/Resources"
+  mkdir -p "$1"
+  for f in Images Maps Music Sounds item.dat npc.dat; do ln -s "$res/$f" "$1/$f"; done
+  cp -r "$res/Triggers" "$1/Triggers"
+  printf 'AddPlayer(0, 1, 96, 192)\nGoToMap("forest.map", 7)\nprint("in the forest")\n' \
+    >"$1/Triggers/startup.lua"
+  [ -n "${2:-}" ] && printf '%s\n' "$2" >"$1/Triggers/to_village.lua"
+  return 0
+}
+
+# True while a text box or a slot dialog of the game (its window found by wait_window) is
+# shown: its dark blue middle covers this pixel.
+box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }
