@@ -118,9 +118,14 @@ std::string Failure(lua_State* L, const TTrial& trial, const TScriptBudget& budg
   return lua_isstring(L, -1) ? lua_tostring(L, -1) : "(the error is no text)";
 }
 
+std::string ScriptRefusal(const std::string& path, const std::string& why) {
+  return "Could not load the save script " + path + ": " + why;
+}
+
 }  // namespace
 
 bool TSaveScript::Load(const std::string& path) {
+  path_ = path;
   work_.clear();
   refusal_.clear();
   std::string text;
@@ -140,13 +145,21 @@ bool TSaveScript::Load(const std::string& path) {
     engine_.ProcessError(status);
     work_.clear();
   }
-  refusal_ = "Could not load the save script " + path + ": " + why;
+  refusal_ = ScriptRefusal(path, why);
   WriteError(refusal_);
   return false;
+}
+
+std::string TSaveScript::Blocked(const std::string& folder) const {
+  for (const TCommandWork& command : work_) {
+    const std::string why = command.blocked ? command.blocked(folder) : "";
+    if (!why.empty()) return ScriptRefusal(path_, why);
+  }
+  return "";
 }
 
 void TSaveScript::Run() {
   const std::vector<TCommandWork> work = std::move(work_);
   work_.clear();
-  for (const TCommandWork& command : work) command();
+  for (const TCommandWork& command : work) command.run();
 }

@@ -25,6 +25,9 @@ public:
   // and calls each command once at most.
   // Otherwise standard error says why, naming the file, and nothing of the game has changed.
   bool Load(const std::string& path);
+  // Why the work that the script asked for could not be done with `folder` (its path ends
+  // with "/") as the working folder, as a refusal of the script says it; "" when it can.
+  std::string Blocked(const std::string& folder) const;
   // Does the work that the script asked for, in the order it asked, once.
   void Run();
   // The line that the last Load said, or "".
@@ -32,6 +35,7 @@ public:
 
 private:
   TLuaScriptEngine& engine_;
+  std::string path_;
   std::string refusal_;
   std::vector<TCommandWork> work_;
 };
