@@ -81,7 +81,9 @@ std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
   return WriteFiles(files, settings->tempDir);
 }
 
-std::string ReplaceWorkingFolder(const std::vector<TWorkingFile>& files) {
+std::string ReplaceWorkingFolder(
+    const std::vector<TWorkingFile>& files,
+    const std::function<std::string(const std::string& folder)>& check) {
   const std::string dir = settings->tempDir.substr(0, settings->tempDir.size() - 1);
   const std::string made = dir + kBeingMade, replaced = dir + kReplaced;
   RemoveLeftovers();
@@ -92,6 +94,7 @@ std::string ReplaceWorkingFolder(const std::vector<TWorkingFile>& files) {
   if (!CreateDir(made, 0)) failure = FileFailure();
   if (failure.empty()) failure = CopyFolder(settings->mapDir, made + "/", false);
   if (failure.empty()) failure = WriteFiles(files, made + "/");
+  if (failure.empty() && check) failure = check(made + "/");
   const bool inPlay = failure.empty() && FileType(dir) == FILETYPE_DIR;
   if (failure.empty() && inPlay && !RenameFile(dir, replaced)) failure = FileFailure();
   if (failure.empty() && !RenameFile(made, dir)) {

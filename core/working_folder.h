@@ -3,6 +3,7 @@
 // checked: one that fails is reported with the file and the reason, and the game does not
 // play a working folder that did not arrive whole.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,13 @@ std::string RefillWorkingFolder(bool subFolders);
 std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files);
 // A load's working folder: the map folder's files (not its sub-folders) overlaid by `files`,
 // made in a folder beside the working folder and put in its place only when whole. "" when
-// done; else why not, and the working folder is as it was. What a load cut short left beside
-// it is removed here and at every refill.
-std::string ReplaceWorkingFolder(const std::vector<TWorkingFile>& files);
+// done; else why not, and the working folder is as it was. `check`, when given, is asked of
+// the new folder (its path ends with "/") once it is whole: a reason it gives refuses the
+// folder. What a load cut short left beside the working folder is removed here and at every
+// refill.
+std::string ReplaceWorkingFolder(
+    const std::vector<TWorkingFile>& files,
+    const std::function<std::string(const std::string& folder)>& check = {});
 
 // During play the working folder may be taken away (a user tidying ~/Documents). When it is
 // gone it is made again, empty, with one line on standard error naming it and the reason it

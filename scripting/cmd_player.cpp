@@ -46,7 +46,7 @@ TCommandWork AskAddPlayer(lua_State* L) {
   const int32_t footprint = args.Int(2);
   const int32_t x = args.Int(3);
   const int32_t y = args.Int(4);
-  return [=] {
+  return {[=] {
     TTile* sheet = TileAt(tile);
     if (!player || !sheet) return;
     player->tileID = tile;
@@ -55,11 +55,11 @@ TCommandWork AskAddPlayer(lua_State* L) {
     player->Y = static_cast<float>(y);
     // The drawn frame stays as it is, a saved game's included, until the next step or turn.
     player->frames = sheet->frames / 4;
-  };
+  }, {}};
 }
 
 int LUA_AddPlayer(lua_State* L) {
-  AskAddPlayer(L)();
+  AskAddPlayer(L).run();
   return NoResult;
 }
 

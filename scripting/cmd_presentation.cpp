@@ -69,7 +69,7 @@ int32_t TrackArgument(lua_State* L) { return TScriptArgs(L, 1).Int(1); }
 
 TCommandWork AskPlayMusic(lua_State* L) {
   const int32_t track = TrackArgument(L);
-  return [track] { PlayMusic(track); };
+  return {[track] { PlayMusic(track); }, {}};
 }
 
 // A quest's script is told of a track its table lacks; a saved game's script, the game's own

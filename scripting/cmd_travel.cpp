@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/working_folder.h"
 #include "dialogs/dialogs.h"
-#include "platform/system/text.h"
+#include "platform/files/files.h"
 #include "screens/screens.h"
 #include "scripting/args.h"
 #include "scripting/command_list.h"
@@ -30,19 +30,37 @@ TGoToMap GoToMapArgs(lua_State* L) {
   return {std::move(map), args.Int(2)};
 }
 
+// The trip's map by its name in the working folder: a name that already begins with the
+// working folder is a full path.
+std::string TripName(const TGoToMap& trip) {
+  const std::string name = WorkingCopyName(trip.map);
+  return name.empty() ? trip.map : name;
+}
+
 // The trip; false when it did not happen (said already, with the reason).
 bool GoToMap(const TGoToMap& trip) {
   if (!MapNameInWorkingFolder(trip.map)) return false;
-  // A name that already begins with the working folder is a full path.
-  const std::string& temp = settings->tempDir;
-  const std::string path = Instr(trip.map, temp) == 1 ? trip.map : temp + trip.map;
-  return TravelToMap(path, trip.transition) == 1;
+  return TravelToMap(settings->tempDir + TripName(trip), trip.transition) == 1;
+}
+
+// Why the trip could not be made with `folder` as the working folder: its map is named out
+// of the folder, or the folder holds no map of that name that can be read.
+std::string TripBlocked(const TGoToMap& trip, const std::string& folder) {
+  const std::string refusal = MapNameRefusal(trip.map);
+  if (!refusal.empty()) return "the map it goes to, " + trip.map + ", is refused: " + refusal;
+  const std::string path = folder + TripName(trip);
+  if (FileType(path) == FILETYPE_NONE)
+    return "the map it goes to, " + trip.map + ", is neither in the slot nor the quest's";
+  const std::string why = ReadFailure(path);
+  return why.empty() ? "" : "the map it goes to, " + trip.map + ", cannot be read: " + why;
 }
 
 }  // namespace
 
 TCommandWork AskGoToMap(lua_State* L) {
-  return [trip = GoToMapArgs(L)] { GoToMap(trip); };
+  const TGoToMap trip = GoToMapArgs(L);
+  return {[trip] { GoToMap(trip); },
+          [trip](const std::string& folder) { return TripBlocked(trip, folder); }};
 }
 
 // A trip that does not happen ends the script that asked for it: nothing that it does after

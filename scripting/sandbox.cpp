@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -81,18 +82,18 @@ int RunTrial(lua_State* L) {
 
 // Reads the script's bytes; empty when they can be compiled, else why not. A file larger
 // than a save could be is refused unread: compiling is not held to the budget while it runs.
-std::string ReadText(const std::string& path, std::string& text) {
+// One that grows after its size was looked at is read no further than the bound.
+std::string ReadText(const std::string& path, std::string& text,
+                     const std::function<void()>& sized) {
   const int64_t size = FileSize(path);
   if (size > SCRIPT_FILE_BYTES) {
     return "it holds " + std::to_string(size) + " bytes, and a save script holds " +
            std::to_string(SCRIPT_FILE_BYTES) + " at most";
   }
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes, SCRIPT_FILE_BYTES)) {
-    const std::string why = ReadFailure(path, SCRIPT_FILE_BYTES);
+  if (sized) sized();
+  std::string why;
+  if (!ReadWholeFile(path, text, SCRIPT_FILE_BYTES, &why))
     return why.empty() ? "it cannot be read" : why;
-  }
-  text.assign(bytes.begin(), bytes.end());
   if (!text.empty() && text[0] == LUA_SIGNATURE[0]) return "it is a precompiled chunk, not text";
   return "";
 }
@@ -118,13 +119,18 @@ std::string Failure(lua_State* L, const TTrial& trial, const TScriptBudget& budg
   return lua_isstring(L, -1) ? lua_tostring(L, -1) : "(the error is no text)";
 }
 
+std::string ScriptRefusal(const std::string& path, const std::string& why) {
+  return "Could not load the save script " + path + ": " + why;
+}
+
 }  // namespace
 
-bool TSaveScript::Load(const std::string& path) {
+bool TSaveScript::Load(const std::string& path, const std::function<void()>& sized) {
+  path_ = path;
   work_.clear();
   refusal_.clear();
   std::string text;
-  std::string why = engine_.Started() ? ReadText(path, text) : "the script engine is not started";
+  std::string why = engine_.Started() ? ReadText(path, text, sized) : "the script engine is not started";
   if (why.empty()) {
     TScriptBudget budget{kMostInstructions, kMostMemory,
                          ThreadCpuMicros() + kMostTime.count() * 1000};
@@ -140,13 +146,21 @@ bool TSaveScript::Load(const std::string& path) {
     engine_.ProcessError(status);
     work_.clear();
   }
-  refusal_ = "Could not load the save script " + path + ": " + why;
+  refusal_ = ScriptRefusal(path, why);
   WriteError(refusal_);
   return false;
+}
+
+std::string TSaveScript::Blocked(const std::string& folder) const {
+  for (const TCommandWork& command : work_) {
+    const std::string why = command.blocked ? command.blocked(folder) : "";
+    if (!why.empty()) return ScriptRefusal(path_, why);
+  }
+  return "";
 }
 
 void TSaveScript::Run() {
   const std::vector<TCommandWork> work = std::move(work_);
   work_.clear();
-  for (const TCommandWork& command : work) command();
+  for (const TCommandWork& command : work) command.run();
 }

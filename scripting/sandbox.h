@@ -7,6 +7,7 @@
 // command once: the whole script has run, and been refused when it asked for more, before
 // any of that work is done. The work is the commands' own; the quest's scripts that it runs
 // (the triggers of GoToMap) run as in play.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,12 @@ public:
   // larger than a save's, compiles and runs to its end within the budget (compiling included)
   // and calls each command once at most.
   // Otherwise standard error says why, naming the file, and nothing of the game has changed.
-  bool Load(const std::string& path);
+  // `sized`, when given, runs once the file's size was found within the bound, before it is
+  // read.
+  bool Load(const std::string& path, const std::function<void()>& sized = {});
+  // Why the work that the script asked for could not be done with `folder` (its path ends
+  // with "/") as the working folder, as a refusal of the script says it; "" when it can.
+  std::string Blocked(const std::string& folder) const;
   // Does the work that the script asked for, in the order it asked, once.
   void Run();
   // The line that the last Load said, or "".
@@ -32,6 +38,7 @@ public:
 
 private:
   TLuaScriptEngine& engine_;
+  std::string path_;
   std::string refusal_;
   std::vector<TCommandWork> work_;
 };

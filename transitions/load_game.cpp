@@ -1,7 +1,7 @@
 // Loading a saved game: the record, the save script (tried in its sandbox) and the slot folder
-// checked at the door, the record into the player, the slot's files into the working folder,
-// the work the save script asked for done, then the working folder rebuilt from the shipped
-// maps and the slot.
+// checked at the door, the slot's files into a new working folder that must hold the map the
+// save script goes to, the record into the player, the work the save script asked for done,
+// then the working folder rebuilt from the shipped maps and the slot.
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -208,7 +208,10 @@ int LoadGame(const std::string& savePath, const std::string& slotDir, std::strin
   const TAdmittedSlot slot = AdmitSlot(slotDir);
   if (!slot.refusal.empty()) return Refused(slot.refusal, failure);
   for (const std::string& held : slot.held) WriteError(held);
-  const std::string unmade = ReplaceWorkingFolder(slot.files);
+  // The work the script asks for must be possible in the new folder (the map it goes to
+  // there) before that folder takes the place of the one in play.
+  const std::string unmade = ReplaceWorkingFolder(
+      slot.files, [&script](const std::string& folder) { return script.Blocked(folder); });
   if (!unmade.empty()) return Refused(unmade, failure);
 
   ApplyRecord(record);

@@ -26,11 +26,17 @@ bool ClimbsOut(const std::string& name) {
 
 }  // namespace
 
-bool MapNameInWorkingFolder(const std::string& map) {
+std::string MapNameRefusal(const std::string& map) {
   // A name that begins with the working folder's path is that path; any other name goes
   // after it.
   const std::string name = WorkingCopyName(map);
-  if (!ClimbsOut(name.empty() ? map : name)) return true;
-  WriteError("Refused the map \"" + map + "\": its \"..\" would lead out of the working folder.");
+  return ClimbsOut(name.empty() ? map : name) ? "its \"..\" would lead out of the working folder"
+                                              : "";
+}
+
+bool MapNameInWorkingFolder(const std::string& map) {
+  const std::string refusal = MapNameRefusal(map);
+  if (refusal.empty()) return true;
+  WriteError("Refused the map \"" + map + "\": " + refusal + ".");
   return false;
 }

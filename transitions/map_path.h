@@ -6,3 +6,5 @@
 // is the working copy of b.map. False, after one line on standard error, for a name whose
 // ".." steps climb out of it.
 bool MapNameInWorkingFolder(const std::string& map);
+// The same as a reason: "" for a name that stays in the working folder, else why not.
+std::string MapNameRefusal(const std::string& map);

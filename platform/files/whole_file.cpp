@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ bool ReadWhole(const std::string& path, Bytes& bytes, int64_t maxBytes, std::str
   uint8_t chunk[65536];
   bool ok = true;
   for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+    // No more than one byte past the bound is asked for: enough to tell that the file went
+    // past it.
+    const auto left = static_cast<uint64_t>(maxBytes - static_cast<int64_t>(bytes.size()));
+    const size_t want = left < sizeof chunk ? static_cast<size_t>(left) + 1 : sizeof chunk;
+    const ssize_t n = read(fd, chunk, want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;

@@ -306,6 +306,8 @@ TEST_F(LoadDialog, ASlotThatCannotBeUsedIsReportedAndNothingChanges) {
       {"a precompiled chunk", nullptr, "\x1bLuaQ"},
       {"a script that does not compile", nullptr, "PlayMusic(4"},
       {"a script that fails while running", nullptr, "PlayMusic(4)\r\nNoSuchCommand()\r\n"},
+      {"a trip to a map that neither the slot nor the quest holds", nullptr,
+       "PlayMusic(4)\r\nGoToMap(\"nowhere.map\", 0)\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,13 @@ protected:
     int64_t cpuMicros;
   };
 
-  Load LoadScript(const std::string& text) {
+  // `sized` runs once the script's size was checked, before it is read.
+  Load LoadScript(const std::string& text, const std::function<void()>& sized = {}) {
     testsupport::WriteFileBytes(path, text);
     TSaveScript script(engine);
     testing::internal::CaptureStderr();
     const int64_t before = ThreadCpuMicros();
-    const bool loaded = script.Load(path);
+    const bool loaded = script.Load(path, sized);
     const int64_t cpu = ThreadCpuMicros() - before;
     return {loaded, testing::internal::GetCapturedStderr(), cpu};
   }
@@ -99,6 +102,21 @@ TEST_F(SaveScriptSize, TheBoundIsTheLastByteThatLoads) {
                            " bytes, and a save script holds "),
             std::string::npos)
       << past.said;
+}
+
+// A script within the bound when its size was checked, grown past it (by a comment, which
+// would compile) before it is read: the read stops at the bound, and the script is refused
+// with one line.
+TEST_F(SaveScriptSize, AScriptThatGrowsAfterItsSizeWasCheckedIsReadNoFurther) {
+  std::string text = "PlayMusic(4)\n--";
+  text += std::string(SCRIPT_FILE_BYTES - text.size(), '-');
+  const std::string growth = "\n--" + std::string(100000, '-');
+  const Load grown =
+      LoadScript(text, [&] { std::ofstream(path, std::ios::app) << growth; });
+  EXPECT_FALSE(grown.loaded);
+  EXPECT_EQ(grown.said, "Could not load the save script " + path + ": it holds " +
+                            std::to_string(text.size() + growth.size()) + " bytes, more than " +
+                            std::to_string(SCRIPT_FILE_BYTES) + "\n");
 }
 
 }  // namespace

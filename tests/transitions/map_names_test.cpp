@@ -105,10 +105,12 @@ TEST_F(MapNamesTest, ASaveScriptCannotLeadOutOfTheWorkingFolder) {
   const std::string record = settings->saveDir + "0.AWAY.sav";
   ASSERT_EQ(SaveGame(record, settings->saveDir + "0"), 1);
   WriteFileBytes(record + ".lua", "GoToMap(\"../x.map\",0)\r\n");
+  // The trip could not be made: the load is refused, and the game in play stays.
   testing::internal::CaptureStderr();
-  ASSERT_EQ(LoadGame(record, settings->saveDir + "0"), 1);
+  ASSERT_EQ(LoadGame(record, settings->saveDir + "0"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Refused the map \"../x.map\": its \"..\" would lead out of the working folder.\n");
+            "Could not load the save script " + record + ".lua: the map it goes to, ../x.map, is "
+            "refused: its \"..\" would lead out of the working folder\n");
   EXPECT_EQ(currentMap->mapFile, settings->tempDir + "a.map");
   EXPECT_EQ(currentMap->mapTile[0][0].tileID, kGreenTile);
   EXPECT_EQ(ReadFileBytes(home + "/x.map"), outside);

@@ -2,7 +2,7 @@
 // the failure question of KillPlayer, and from play. A save that SaveGame wrote loads whole;
 // a save script that is not text, does not compile, reaches for files, other code or the
 // string library, or asks for more than a save does (endless time or memory, a second trip
-// or track) is refused at once, before anything changes. Nothing outside ever runs, and the
+// or track, a trip that cannot be made) is refused at once, before anything changes. Nothing outside ever runs, and the
 // names a stranger's save brings reach standard error with their controls escaped.
 #include <gtest/gtest.h>
 
@@ -245,6 +245,12 @@ const SaveCase kCases[] = {
      Outcome::Refused, "it calls GoToMap more than once"},
     {"MusicOnAndOn", "for i = 1, 300000 do PlayMusic(9) end", Outcome::Refused,
      "it calls PlayMusic more than once"},
+    // A trip that could not be made once the slot is in the working folder.
+    {"TripToAMapNeitherHolds", "AddPlayer(2, 3, 8, 8) PlayMusic(9) GoToMap('gone.map', 0)",
+     Outcome::Refused, ": the map it goes to, gone.map, is neither in the slot nor the quest's\n"},
+    {"TripOutOfTheWorkingFolder", "PlayMusic(9) GoToMap('../a.map', 0)", Outcome::Refused,
+     ": the map it goes to, ../a.map, is refused: its \"..\" would lead out of the "
+     "working folder\n"},
     {"ManySmallTables", "local t = {} while true do t = {t} end", Outcome::Refused,
      "bytes of memory that a save script may use"},
 };
@@ -309,16 +315,11 @@ TEST_F(SavedGame, HostileNamesReachStandardErrorEscaped) {
        "string near '\"" + clipShown + "'\n"},
       {"a link in the slot", [&] { std::filesystem::create_symlink(home + "/outside.lua", link); },
        Record(), 0, "Could not read " + SlotFolder(0) + "/" + titleShown + ": it is a link\n"},
-      // The map is missing: a text box says so, and the talk key closes it.
+      // The map is missing: the load is refused before anything changes.
       {"the map travelled to",
-       [&] {
-         WriteFileBytes(scriptFile, "GoToMap('\\27]0;owned\\7.map', 0)");
-         Script({Key(EVENT_KEYDOWN, settings->kEnter)});
-       },
-       Record(), 1,
-       "Could not open the map " + settings->tempDir + titleShown +
-           ".map: No such file or directory; the quest has no map " + settings->mapDir +
-           titleShown + ".map either\n"},
+       [&] { WriteFileBytes(scriptFile, "GoToMap('\\27]0;owned\\7.map', 0)"); }, Record(), 0,
+       "Could not load the save script " + scriptFile + ": the map it goes to, " + titleShown +
+           ".map, is neither in the slot nor the quest's\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.road);
