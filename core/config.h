@@ -27,40 +27,42 @@ public:
 };
 
 // The fields of "config.dat" in file order: a byte of the record with its default, or a
-// folder line (written and read, though the installation's folders are always in force).
-// The record's defaults, the file's reader and writer all go by it.
+// folder line (written and read, though the installation's folders are always in force),
+// each under the name of its member. The record's defaults, the file's reader and writer all
+// go by it.
 struct TConfigField {
+  const char* name;
   uint8_t TConfig::*byte;
   uint8_t standard;
   std::string TConfig::*line;
 };
 inline constexpr TConfigField kConfigFields[] = {
-    {&TConfig::fullScreen, 1, nullptr},
-    {&TConfig::sound, 1, nullptr},
-    {&TConfig::music, 1, nullptr},
-    {&TConfig::joystickMode, 0, nullptr},
-    {&TConfig::editMode, 0, nullptr},
-    {nullptr, 0, &TConfig::mapDir},
-    {nullptr, 0, &TConfig::imageDir},
-    {nullptr, 0, &TConfig::soundDir},
-    {nullptr, 0, &TConfig::musicDir},
-    {nullptr, 0, &TConfig::saveDir},
-    {nullptr, 0, &TConfig::tempDir},
-    {nullptr, 0, &TConfig::triggerDir},
-    {&TConfig::kUp, 38, nullptr},
-    {&TConfig::kDown, 40, nullptr},
-    {&TConfig::kLeft, 37, nullptr},
-    {&TConfig::kRight, 39, nullptr},
-    {&TConfig::kPrimary, 90, nullptr},
-    {&TConfig::kSecondary, 88, nullptr},
-    {&TConfig::kEnter, 13, nullptr},
-    {&TConfig::kInventory, 73, nullptr},
-    {&TConfig::kOption, 9, nullptr},
-    {&TConfig::kExit, 27, nullptr},
-    {&TConfig::kSave, 83, nullptr},
-    {&TConfig::kLoad, 76, nullptr},
-    {&TConfig::kEdit, 69, nullptr},
-    {&TConfig::kCheat, 67, nullptr},
+    {"fullScreen", &TConfig::fullScreen, 1, nullptr},
+    {"sound", &TConfig::sound, 1, nullptr},
+    {"music", &TConfig::music, 1, nullptr},
+    {"joystickMode", &TConfig::joystickMode, 0, nullptr},
+    {"editMode", &TConfig::editMode, 0, nullptr},
+    {"mapDir", nullptr, 0, &TConfig::mapDir},
+    {"imageDir", nullptr, 0, &TConfig::imageDir},
+    {"soundDir", nullptr, 0, &TConfig::soundDir},
+    {"musicDir", nullptr, 0, &TConfig::musicDir},
+    {"saveDir", nullptr, 0, &TConfig::saveDir},
+    {"tempDir", nullptr, 0, &TConfig::tempDir},
+    {"triggerDir", nullptr, 0, &TConfig::triggerDir},
+    {"kUp", &TConfig::kUp, 38, nullptr},
+    {"kDown", &TConfig::kDown, 40, nullptr},
+    {"kLeft", &TConfig::kLeft, 37, nullptr},
+    {"kRight", &TConfig::kRight, 39, nullptr},
+    {"kPrimary", &TConfig::kPrimary, 90, nullptr},
+    {"kSecondary", &TConfig::kSecondary, 88, nullptr},
+    {"kEnter", &TConfig::kEnter, 13, nullptr},
+    {"kInventory", &TConfig::kInventory, 73, nullptr},
+    {"kOption", &TConfig::kOption, 9, nullptr},
+    {"kExit", &TConfig::kExit, 27, nullptr},
+    {"kSave", &TConfig::kSave, 83, nullptr},
+    {"kLoad", &TConfig::kLoad, 76, nullptr},
+    {"kEdit", &TConfig::kEdit, 69, nullptr},
+    {"kCheat", &TConfig::kCheat, 67, nullptr},
 };
 // The default of a byte of the record.
 uint8_t ConfigDefault(uint8_t TConfig::*byte);

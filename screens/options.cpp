@@ -1,4 +1,4 @@
-// The options screen: full screen, sound and music switches, and the way to the key set-up.
+// The options screen: the switches of the settings, and the way to the key set-up.
 #include <iterator>
 #include "core/game.h"
 #include "core/globals.h"
@@ -8,14 +8,7 @@
 
 namespace {
 
-// A switch of the settings and what it does at once when turned (nothing more for sound:
-// effects ask the switch as they play).
-struct TSwitchRow {
-  const char* label;
-  uint8_t TConfig::*flag;
-  void (*turned)();
-};
-
+// Nothing more for sound when turned: effects ask the switch as they play.
 constexpr TSwitchRow kSwitches[] = {
     {"Full Screen = ", &TConfig::fullScreen,
      [] {
@@ -42,6 +35,8 @@ void Toggle(int row) {
 }
 
 }  // namespace
+
+std::span<const TSwitchRow> OptionSwitches() { return kSwitches; }
 
 int DisplaySettings(int menuBackground) {
   int selected = 0;

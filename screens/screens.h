@@ -1,9 +1,21 @@
 #pragma once
 // The title, option, key set-up, credits, splash, inventory, save and load screens.
+#include <cstdint>
+#include <span>
 #include <string>
+#include "core/config.h"
 
 int DisplayMainMenu();
 int DisplaySettings(int menuBackground);
+// A switch of the options screen: its label, the byte of the settings it turns between 0 and
+// 1, and what it does at once when turned.
+struct TSwitchRow {
+  const char* label;
+  uint8_t TConfig::*flag;
+  void (*turned)();
+};
+// The options screen's rows from the top: these switches, then the way to the key set-up.
+std::span<const TSwitchRow> OptionSwitches();
 int DisplayCredits();
 int DisplaySplash(const std::string& image, int seconds, int noSkip);
 int DisplayInventory();

@@ -72,7 +72,7 @@ int LUA_GoToMap(lua_State* L) {
 }
 
 int LUA_KillPlayer(lua_State*) {
-  TransitionMap(currentMap, currentMap, kFlash);
+  FlashMap(currentMap);
   int answer = DisplayOptions("You have failed at your quest.  What would you like to do now?",
                               "Load Game", "Start Over", "Quit", 0, 255, 255, 255, "", 0);
   if (answer == 0) {

@@ -1,4 +1,4 @@
-// The change of map: one of eight effects played in a modal loop on a 60 Hz clock of its own.
+// The change of map: an effect played in a modal loop on a 60 Hz clock of its own.
 #include <cmath>
 
 #include "core/game.h"
@@ -12,6 +12,13 @@
 #include "world/update.h"
 
 namespace {
+
+// The effects of a change of map, numbered as scripts name them; kTransitionEffects counts
+// them.
+enum TTransitionEffect {
+  kFade, kScrollLeft, kScrollRight, kScrollUp, kScrollDown, kZoom, kFlash, kCut,
+  kTransitionEffects
+};
 
 constexpr float kFieldWidth = 640.0f;
 constexpr float kFieldHeight = 416.0f;
@@ -185,3 +192,5 @@ int TransitionMap(TMapPtr& current, TMapPtr& next, int type) {
   if (FixedRateLogic) FixedRateLogic->Init();
   return 0;
 }
+
+int FlashMap(TMapPtr& current) { return TransitionMap(current, current, kFlash); }

@@ -4,17 +4,12 @@
 #include "world/actor.h"
 #include "world/map.h"
 
-// The effects of a change of map, numbered as scripts name them; kTransitionEffects counts
-// them.
-enum TTransitionEffect {
-  kFade, kScrollLeft, kScrollRight, kScrollUp, kScrollDown, kZoom, kFlash, kCut,
-  kTransitionEffects
-};
-
-// Plays effect `type` (a number of TTransitionEffect; any other plays as the cut) in a modal
-// loop of its own and, for every effect but the flash, makes `current` a copy of `next`.
-// Only the direction keys reach GetKeyDown meanwhile. Always 0.
+// Plays effect `type` (an effect's number as scripts name it; any other plays as the cut) in
+// a modal loop of its own and, for every effect but the flash, makes `current` a copy of
+// `next`. Only the direction keys reach GetKeyDown meanwhile. Always 0.
 int TransitionMap(TMapPtr& current, TMapPtr& next, int type);
+// The red flash over `current`, which stays as it is. Always 0.
+int FlashMap(TMapPtr& current);
 
 // A trip to the map whose working copy is at `path`: reads it into nextMap, runs the exit
 // trigger, saves the map left, plays the transition, runs the entry trigger and adds the NPCs

@@ -52,6 +52,8 @@ Bytes ConfigBytes(const Bytes& switches, const std::vector<std::string>& folders
   return b;
 }
 
+// The defaults of a first start: the switch bytes, then the key bytes.
+const Bytes kDefaultSwitches = {1, 1, 1, 0, 0};
 const Bytes kDefaultKeys = {0x26, 0x28, 0x25, 0x27, 0x5A, 0x58, 0x0D,
                             0x49, 0x09, 0x1B, 0x53, 0x4C, 0x45, 0x43};
 
@@ -78,7 +80,7 @@ TEST_F(Config, FirstStartMakesFoldersAndWritesDefaults) {
   PrepareUserFolders();
   EXPECT_TRUE(fs::is_directory(userDir / "Save"));
   EXPECT_TRUE(fs::is_directory(userDir / "Temporary Files"));
-  const Bytes expected = ConfigBytes({1, 1, 1, 0, 0}, fixedFolders, kDefaultKeys);
+  const Bytes expected = ConfigBytes(kDefaultSwitches, fixedFolders, kDefaultKeys);
   EXPECT_EQ(ReadAll(ConfigPath()), expected);
   size_t lengths = 0;
   for (const std::string& f : fixedFolders) lengths += f.size() + 2;
@@ -121,8 +123,9 @@ TEST_F(Config, StartUpEndsSavesThatWereCutShort) {
 TEST_F(Config, ChangedFileRoundTrips) {
   fs::create_directories(userDir);
   const Bytes keys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-  WriteAll(ConfigPath(), ConfigBytes({0, 2, 0, 7, 9},
-                                     std::vector<std::string>(7, "/somewhere/else/"), keys));
+  const Bytes changed =
+      ConfigBytes({0, 2, 0, 7, 9}, std::vector<std::string>(7, "/somewhere/else/"), keys);
+  WriteAll(ConfigPath(), changed);
   LoadConfig(ConfigPath().string());
   const TConfig& c = *settings;
   EXPECT_EQ(c.fullScreen, 0);
@@ -137,7 +140,7 @@ TEST_F(Config, ChangedFileRoundTrips) {
                    c.kInventory, c.kOption, c.kExit, c.kSave, c.kLoad, c.kEdit, c.kCheat}),
             keys);
   // Reading does not write back; saving writes the fixed folders.
-  EXPECT_EQ(ReadAll(ConfigPath()).size(), 5 + 7 * 18 + 14u);
+  EXPECT_EQ(ReadAll(ConfigPath()), changed);
   SaveConfig(ConfigPath().string());
   const Bytes saved = ConfigBytes({0, 2, 0, 7, 9}, fixedFolders, keys);
   EXPECT_EQ(ReadAll(ConfigPath()), saved);
@@ -339,7 +342,7 @@ TEST_F(Config, AFileThatIsNoOrdinaryOneIsNotRead) {
     // Saving the settings puts a file of their own in its place.
     SaveConfig(ConfigPath().string());
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ConfigPath())));
-    EXPECT_EQ(ReadAll(ConfigPath()).size(), ConfigBytes({}, fixedFolders, kDefaultKeys).size() + 5);
+    EXPECT_EQ(ReadAll(ConfigPath()), ConfigBytes(kDefaultSwitches, fixedFolders, kDefaultKeys));
     EXPECT_EQ(ReadAll(outside), settingsOutside);
   }
   alarm(0);

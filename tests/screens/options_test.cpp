@@ -1,7 +1,10 @@
-// The options screen: layout over either background, the three switches and what each one
-// does at once, the configuration written on leaving (a read-only one kept as it is), and
-// the way to the key set-up.
+// The options screen: layout over either background, the switches and what each one does at
+// once, the configuration written on leaving (a read-only one kept as it is), and the way to
+// the key set-up. The rows are found in the screen's table of switches, wherever they stand.
 #include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/globals.h"
@@ -17,6 +20,28 @@ namespace {
 
 class Options : public ScreenTest {
  protected:
+  // The row of a switch, and the rows in all: the switches, then the key set-up.
+  static int RowOf(uint8_t TConfig::*flag) {
+    const std::span<const TSwitchRow> rows = OptionSwitches();
+    for (size_t row = 0; row < rows.size(); ++row) {
+      if (rows[row].flag == flag) return static_cast<int>(row);
+    }
+    ADD_FAILURE() << "no such switch";
+    return 0;
+  }
+  static int Rows() { return static_cast<int>(OptionSwitches().size()) + 1; }
+  static int RowY(int row) { return 178 + 20 * row; }
+  // What a switch's row says of the settings in force.
+  static std::string RowText(int row) {
+    const TSwitchRow& s = OptionSwitches()[row];
+    return std::string(s.label) + ((*settings).*s.flag ? "YES" : "NO");
+  }
+  // The keys that take the selection from the first row down to `row`, then `then`.
+  static std::vector<int> To(int row, std::vector<int> then) {
+    std::vector<int> keys(row, kDownArrow);
+    keys.insert(keys.end(), then.begin(), then.end());
+    return keys;
+  }
   std::string ConfigPath() const { return baseHomeDir + "/config.dat"; }
   // The written configuration, read field by field as the record lays out its file; -1 for
   // a field the file does not hold.
@@ -52,10 +77,17 @@ TEST_F(Options, LayoutOverTheTitleAndOverTheGame) {
   ExpectFrame(100);
   EXPECT_EQ(Pixel(0, 0), kBackground);
   EXPECT_EQ(FindColour(kTitle), TextCover("Options", 80, 158));
-  EXPECT_EQ(FindColour(kAnswer), TextCover("Full Screen = YES", 80, 178));
-  EXPECT_EQ(FindColour(kWhite, 0, 198, 640, 20), TextCover("Sound = NO", 80, 198));
-  EXPECT_EQ(FindColour(kWhite, 0, 218, 640, 20), TextCover("Music = YES", 80, 218));
-  EXPECT_EQ(FindColour(kWhite, 0, 238, 640, 20), TextCover("Keyboard Settings", 80, 238));
+  // Each switch shows its setting; the first row is selected.
+  const int sound = RowOf(&TConfig::sound), last = Rows() - 1;
+  EXPECT_EQ(FindColour(sound == 0 ? kAnswer : kWhite, 0, RowY(sound), 640, 20),
+            TextCover("Sound = NO", 80, RowY(sound)));
+  for (int row = 0; row < last; ++row) {
+    EXPECT_EQ(FindColour(row == 0 ? kAnswer : kWhite, 0, RowY(row), 640, 20),
+              TextCover(RowText(row), 80, RowY(row)))
+        << RowText(row);
+  }
+  EXPECT_EQ(FindColour(kWhite, 0, RowY(last), 640, 20),
+            TextCover("Keyboard Settings", 80, RowY(last)));
   EXPECT_EQ(FindColour(kBlack, 0, 150, 640, 26), TextCover("Options", 81, 159));  // the shadow
 
   SetClsColor(1, 2, 3);
@@ -67,6 +99,7 @@ TEST_F(Options, LayoutOverTheTitleAndOverTheGame) {
 }
 
 TEST_F(Options, SwitchesActAtOnceAndAreWrittenOnLeaving) {
+  const int soundRow = RowOf(&TConfig::sound), musicRow = RowOf(&TConfig::music);
   const struct {
     const char* name;
     std::vector<int> keys;
@@ -75,14 +108,16 @@ TEST_F(Options, SwitchesActAtOnceAndAreWrittenOnLeaving) {
   } cases[] = {
       {"leaving without a change", {kEscape}, 1, 1, false},
       {"the options key leaves too", {kTab}, 1, 1, false},
-      {"sound off", {kDownArrow, kReturn, kEscape}, 0, 1, false},
-      {"music off pauses", {kDownArrow, kDownArrow, kReturn, kTab}, 1, 0, true},
-      {"music off and on resumes", {kUpArrow, kUpArrow, kReturn, kReturn, kEscape}, 1, 1, false},
-      {"down wraps to the first row",
-       {kDownArrow, kDownArrow, kDownArrow, kDownArrow, kDownArrow, kReturn, kEscape},
-       0,
-       1,
-       false},
+      {"sound off", To(soundRow, {kReturn, kEscape}), 0, 1, false},
+      {"music off pauses", To(musicRow, {kReturn, kTab}), 1, 0, true},
+      {"music off and on resumes, up from the first row to the last",
+       [&] {
+         std::vector<int> keys(Rows() - musicRow, kUpArrow);
+         keys.insert(keys.end(), {kReturn, kReturn, kEscape});
+         return keys;
+       }(),
+       1, 1, false},
+      {"down wraps to the first row", To(Rows() + soundRow, {kReturn, kEscape}), 0, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,14 +143,15 @@ TEST_F(Options, FullScreenSwitchReopensTheDisplay) {
   settings->fullScreen = 0;
   InitVideo(0);
   const TGraphicsPtr window = g;
-  Keys({kReturn});
+  const int fullScreen = RowOf(&TConfig::fullScreen);
+  Keys(To(fullScreen, {kReturn}));
   EXPECT_FALSE(Runs([] { return DisplaySettings(0); }));
   EXPECT_EQ(settings->fullScreen, 1);
   EXPECT_NE(g, window);
   EXPECT_EQ(CurrentGraphics(), g);
   EXPECT_FALSE(MouseVisible());
   ExpectFrame(100);  // drawn on the new display
-  Keys({kReturn, kEscape});
+  Keys(To(fullScreen, {kReturn, kEscape}));
   ASSERT_TRUE(Runs([] { return DisplaySettings(0); }));
   EXPECT_EQ(settings->fullScreen, 0);
   EXPECT_TRUE(MouseVisible());
@@ -128,7 +164,8 @@ TEST_F(Options, FullScreenSwitchThatCannotOpenKeepsTheWindow) {
   settings->fullScreen = 0;
   InitVideo(0);
   SetHeadlessFullScreen(false);
-  Keys({kReturn});
+  const int fullScreen = RowOf(&TConfig::fullScreen);
+  Keys(To(fullScreen, {kReturn}));
   testing::internal::CaptureStderr();
   EXPECT_FALSE(Runs([] { return DisplaySettings(0); }));
   const std::string said = testing::internal::GetCapturedStderr();
@@ -139,7 +176,7 @@ TEST_F(Options, FullScreenSwitchThatCannotOpenKeepsTheWindow) {
   EXPECT_EQ(CurrentGraphics(), g);
   EXPECT_TRUE(MouseVisible());
   ExpectFrame(100);  // drawn on the window's canvas
-  EXPECT_EQ(FindColour(kAnswer), TextCover("Full Screen = NO", 80, 178));
+  EXPECT_EQ(FindColour(kAnswer), TextCover("Full Screen = NO", 80, RowY(fullScreen)));
   Keys({kEscape});
   ASSERT_TRUE(Runs([] { return DisplaySettings(0); }));
   EXPECT_EQ(Written().fullScreen, 0);
@@ -158,7 +195,7 @@ TEST_F(Options, AReadOnlyConfigurationIsKeptAndTheChangeHoldsForTheSession) {
   {
     const testsupport::FileModesInForce modes;
     if (!modes.InForce()) GTEST_SKIP() << modes.Why();
-    Keys({kDownArrow, kReturn, kEscape, kReturn});  // sound off, leave, close the box
+    Keys(To(RowOf(&TConfig::sound), {kReturn, kEscape, kReturn}));  // sound off, leave, close the box
     testing::internal::CaptureStderr();
     const bool left = Runs([] { return DisplaySettings(1); });
     said = testing::internal::GetCapturedStderr();
@@ -170,7 +207,9 @@ TEST_F(Options, AReadOnlyConfigurationIsKeptAndTheChangeHoldsForTheSession) {
   EXPECT_FALSE(fs::exists(ConfigPath() + ".new"));
   // The screen opened again shows the change.
   EXPECT_FALSE(Runs([] { return DisplaySettings(1); }));
-  EXPECT_EQ(FindColour(kWhite, 0, 198, 640, 20), TextCover("Sound = NO", 80, 198));
+  const int sound = RowOf(&TConfig::sound);
+  EXPECT_EQ(FindColour(sound == 0 ? kAnswer : kWhite, 0, RowY(sound), 640, 20),
+            TextCover("Sound = NO", 80, RowY(sound)));
 }
 
 // Settings that cannot be written (here a folder stands where they are written first) are not
@@ -183,7 +222,7 @@ TEST_F(Options, AFailedSaveOfTheSettingsIsSaidInABox) {
   std::string said;
   bool waited = false, closed = false;
   fs::create_directory(ConfigPath() + ".new");
-  Keys({kDownArrow, kReturn, kEscape});  // sound off, leave
+  Keys(To(RowOf(&TConfig::sound), {kReturn, kEscape}));  // sound off, leave
   testing::internal::CaptureStderr();
   waited = !Runs([] { return DisplaySettings(1); });
   said = testing::internal::GetCapturedStderr();
@@ -199,24 +238,26 @@ TEST_F(Options, AFailedSaveOfTheSettingsIsSaidInABox) {
 TEST_F(Options, OddFlagValuesAndAMissingMusicChannel) {
   settings->music = 2;
   musicChannel = nullptr;
-  Keys({kDownArrow, kDownArrow});
+  const int music = RowOf(&TConfig::music);
+  Keys(To(music, {}));
   EXPECT_FALSE(Runs([] { return DisplaySettings(1); }));
-  EXPECT_EQ(FindColour(kAnswer), TextCover("Music = YES", 80, 218));
-  Keys({kDownArrow, kDownArrow, kReturn, kEscape});
+  EXPECT_EQ(FindColour(kAnswer), TextCover("Music = YES", 80, RowY(music)));
+  Keys(To(music, {kReturn, kEscape}));
   ASSERT_TRUE(Runs([] { return DisplaySettings(1); }));
   EXPECT_EQ(settings->music, 1);
 }
 
 TEST_F(Options, AKeyBoundTwiceActsAsTheFirst) {
+  const int sound = RowOf(&TConfig::sound);
   settings->kEnter = kTab;  // also the options key
-  Keys({kDownArrow, kTab});
+  Keys(To(sound, {kTab}));
   EXPECT_FALSE(Runs([] { return DisplaySettings(1); }));
   EXPECT_EQ(settings->sound, 0);
   EXPECT_FALSE(fs::exists(ConfigPath()));
   settings->kDown = kEscape;  // also the exit key
-  Keys({kEscape});
+  Keys(std::vector<int>(sound, kEscape));
   EXPECT_FALSE(Runs([] { return DisplaySettings(1); }));
-  EXPECT_EQ(FindColour(kAnswer), TextCover("Sound = NO", 80, 198));
+  EXPECT_EQ(FindColour(kAnswer), TextCover("Sound = NO", 80, RowY(sound)));
 }
 
 TEST_F(Options, OtherEventsAreDroppedAndReleasesReachTheGame) {
@@ -250,7 +291,7 @@ TEST_F(Options, TheKeySetUpReturnsToTheOptionsScreenThatOpenedIt) {
   ASSERT_EQ(depths.size(), 4u);
   for (size_t i = 1; i < depths.size(); ++i) {
     EXPECT_EQ(depths[i], depths[0]) << i;
-    EXPECT_EQ(selected[i], TextCover("Full Screen = YES", 80, 178)) << i;
+    EXPECT_EQ(selected[i], TextCover(RowText(0), 80, RowY(0))) << i;
   }
   EXPECT_EQ(logic->inits, 1);
   EXPECT_TRUE(fs::exists(ConfigPath()));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/menus.h"
 #include "platform/display/display.h"
 #include "platform/events/events.h"
 #include "platform/graphics/graphics.h"
@@ -33,15 +34,7 @@ void FillPicture(const TPixmapPtr& picture) {
 void OpenWindow() {
   TGadgetPtr window = CreateWindow(AppTitle, (GadgetWidth(Desktop()) - 640) / 2, 0, 640, 480,
                                    nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
-  TGadgetPtr root = WindowMenu(window);
-  TGadgetPtr game = CreateMenu("&Game", 1, root);
-  TGadgetPtr help = CreateMenu("&Help", 2, root);
-  CreateMenu("Save Game", 100, game, 83, 0);
-  CreateMenu("Load Game", 101, game, 76, 0);
-  CreateMenu("Inventory", 103, game, 73, 0);
-  CreateMenu("Options", 102, game, 9, 0);
-  CreateMenu("About Corvel", 201, help);
-  UpdateWindowMenu(window);
+  MakeMenus(window);
   TGadgetPtr canvas = CreateCanvas(0, 0, 640, 480, window, 0);
   SetGraphics(CanvasGraphics(canvas));
   ActivateGadget(canvas);

@@ -49,6 +49,7 @@ done
 # The arrows, Return and Escape reach the screen: sound switched off, the screen left, and
 # the settings written with the window and no sound.
 xdotool key Down Return Escape
-wait_for '[ "$(od -An -tu1 -N2 "$config" | tr -s " ")" = " 0 0" ] || ! alive'
-[ "$(od -An -tu1 -N2 "$config" | tr -s " ")" = " 0 0" ] || fail "the settings were not written"
+written() { [ "$("$build/tests/config_file" "$config" fullScreen sound 2>/dev/null)" = "0 0" ]; }
+wait_for 'written || ! alive'
+written || fail "the settings were not written"
 echo "PASS"

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/codecs/codecs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/files/files.h"
+#include "support/files.h"
 #include "support/images.h"
 #include "../temp_dir.h"
 
@@ -593,6 +595,30 @@ TEST_F(ImageFormats, KnownKindsThatAreNotReadSayWhy) {
   std::string why;
   EXPECT_FALSE(LoadPixmap(dir / "none.png", ANY_SIZE, ANY_SIZE, &why));
   EXPECT_EQ(why, "No such file or directory");
+}
+
+}  // namespace
+
+namespace {
+
+// The authors' guide lists each kind of picture that is read, and quotes the refusal of a file
+// of none of them as the loader words it.
+TEST(ImageFormatsGuide, NamesTheKindsReadAndTheirRefusal) {
+  std::string guide;
+  bool space = false;
+  for (char c : testsupport::ReadFileBytes(std::string(CORVEL_SOURCE_DIR) + "/docs/media.md")) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank && space) guide += ' ';
+    if (!blank) guide += c;
+    space = blank;
+  }
+  EXPECT_NE(guide.find('"' + NotAnImage() + '"'), std::string::npos) << NotAnImage();
+  const size_t pictures = guide.find("## Pictures"), next = guide.find(" ## ", pictures);
+  ASSERT_NE(pictures, std::string::npos);
+  const std::string section = guide.substr(pictures, next - pictures);
+  for (const TImageFormat& format : kImageFormats)
+    EXPECT_NE(section.find(std::string(" - ") + format.name + ","), std::string::npos)
+        << format.name;
 }
 
 }  // namespace

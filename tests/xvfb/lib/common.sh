@@ -81,18 +81,15 @@ line_buffered() {
 }
 
 # Makes $1/bin/corvel with $1/Resources linked to the quest folder $2 (the game finds its
-# resources beside its executable) and a user folder under $1/home whose "config.dat" asks
-# for a window with sound and music on and the default keys.
+# resources beside its executable) and a user folder under $1/home whose "config.dat" holds
+# the game's defaults but for a window.
 make_game_tree() {
   tree=$1 quest=$2
   mkdir -p "$tree/bin" "$tree/home/Documents/Corvel User Data"
   cp "$build/bin/corvel" "$tree/bin/corvel"
   ln -s "$quest" "$tree/Resources"
-  {
-    printf '\000\001\001\000\000'
-    for i in 1 2 3 4 5 6 7; do printf 'x\r\n'; done
-    printf '\046\050\045\047\132\130\015\111\011\033\123\114\105\103'
-  } > "$tree/home/Documents/Corvel User Data/config.dat"
+  "$build/tests/config_file" "$tree/home/Documents/Corvel User Data/config.dat" fullScreen=0 ||
+    fail "could not write config.dat"
 }
 
 # Waits for the game $game_pid to end (the caller has asked it to) and checks that it ended

@@ -59,8 +59,8 @@ exit_run() {
   rm -rf "$dir"
   make_game_tree "$dir" "$quest"
   user="$dir/home/Documents/Corvel User Data"
-  # The third flag byte of "config.dat" is the music switch.
-  printf "\\00$music_flag" | dd of="$user/config.dat" bs=1 seek=2 conv=notrunc 2>/dev/null
+  "$build/tests/config_file" "$user/config.dat" fullScreen=0 music=$music_flag ||
+    fail "could not write config.dat"
   out=$dir/out.txt
   HOME="$dir/home" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} line_buffered \
     "$dir/bin/corvel" >"$out" 2>&1 &
