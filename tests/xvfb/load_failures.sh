@@ -22,24 +22,6 @@ pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
 said() { grep -c "^$1" "$err"; }
 alive() { kill -0 "$game_pid" 2>/dev/null; }
 
-# start DIR [BLOCKS]: the game in DIR, at its title, its files held to BLOCKS KB when given
-# (SIGXFSZ ignored, so that a write beyond fails with "File too large").
-start() {
-  dir=$1
-  make_game_tree "$dir" "$quest"
-  user="$dir/home/Documents/Corvel User Data"
-  work="$user/Temporary Files"
-  out=$dir/out.txt err=$dir/err.txt
-  (
-    trap '' XFSZ
-    [ -n "${2:-}" ] && ulimit -f "$2"
-    HOME="$dir/home" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} line_buffered \
-      "$dir/bin/corvel"
-  ) >"$out" 2>"$err" &
-  game_pid=$!
-  wait_window "$case: "
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-}
 # Leaves through the exit question: status 0.
 leave() {
   xdotool key Escape
@@ -51,7 +33,7 @@ leave() {
 
 case=load
 echo "$case"
-start "$tmp/load" 100
+start_game_in "$tmp/load" 100
 xdotool key Return
 wait_for 'has_line "in the forest" || ! alive'
 has_line "in the forest" || fail "$case: no new game"
@@ -81,7 +63,7 @@ cat "$err"
 
 case="new game"
 echo "$case"
-start "$tmp/new"
+start_game_in "$tmp/new"
 # The title picture drawn (the window shows black first).
 wait_for 'title=$(pixel 5 470); [ "$title" != "0 0 0" ] || ! alive'
 rm -rf "$work"

@@ -33,16 +33,7 @@ said() { grep -c "^$1" "$err"; }
 
 # start DIR: the game of $quest in DIR, a new game begun, the hero in the forest.
 start() {
-  dir=$1
-  make_game_tree "$dir" "$quest"
-  user="$dir/home/Documents/Corvel User Data"
-  work="$user/Temporary Files"
-  out=$dir/out.txt err=$dir/err.txt
-  HOME="$dir/home" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} line_buffered \
-    "$dir/bin/corvel" >"$out" 2>"$err" &
-  game_pid=$!
-  wait_window "$case: "
-  xdotool windowfocus --sync "$wid" 2>/dev/null
+  start_game_in "$1"
   xdotool key Return
   wait_for 'has_line "in the forest" || ! kill -0 $game_pid 2>/dev/null'
   has_line "in the forest" || fail "$case: no new game"

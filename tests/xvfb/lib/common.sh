@@ -71,6 +71,28 @@ start_demo_game() {
   game_pid=$!
 }
 
+# start_game_in DIR [BLOCKS]: the game of the quest folder $quest in a game tree in DIR, at its
+# title with its window focused, as $game_pid with standard output in $out and standard error
+# in $err; $user and $work are its user and working folders. With BLOCKS its files are held to
+# BLOCKS KB (SIGXFSZ ignored, so that a write beyond fails with "File too large"). Failures
+# begin with "$case: ".
+start_game_in() {
+  dir=$1
+  make_game_tree "$dir" "$quest"
+  user="$dir/home/Documents/Corvel User Data"
+  work="$user/Temporary Files"
+  out=$dir/out.txt err=$dir/err.txt
+  (
+    trap '' XFSZ
+    [ -n "${2:-}" ] && ulimit -f "$2"
+    HOME="$dir/home" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} line_buffered \
+      "$dir/bin/corvel"
+  ) >"$out" 2>"$err" &
+  game_pid=$!
+  wait_window "$case: "
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+}
+
 # Starts a program in the background with its standard output line-buffered, so that each
 # line it prints reaches the log at once: `line_buffered program args... &`. The background
 # subshell becomes the program (exec), so $! is the program's own pid and signals reach it.
