@@ -75,13 +75,20 @@ std::string FieldsNote(const std::string& where, const TRecordFields& fields,
   return what + "the missing fields read 0 or empty";
 }
 
-// The 17 fields of a record line as texts, padded with empty fields; another number of fields
-// is said on standard error with its file and line, and the line read all the same.
-std::vector<std::string> Fields(const std::string& path, size_t number, std::string_view line,
-                                const TRecordKind& kind) {
+// The record line split; another number of fields than 17 is said on standard error with its
+// file and line, and the line read all the same.
+TRecordFields SplitSaid(const std::string& path, size_t number, std::string_view line,
+                        const TRecordKind& kind) {
   const TRecordFields split = SplitRecord(line);
   const std::string note = FieldsNote(path + ":" + std::to_string(number), split, kind);
   if (!note.empty()) WriteError(note);
+  return split;
+}
+
+// The 17 fields of a record line as texts, padded with empty fields (SplitSaid).
+std::vector<std::string> Fields(const std::string& path, size_t number, std::string_view line,
+                                const TRecordKind& kind) {
+  const TRecordFields split = SplitSaid(path, number, line, kind);
   return {split.field.begin(), split.field.end()};
 }
 
@@ -253,10 +260,7 @@ TActorPtr NPCOfFields(const TRecordFields& split) {
 std::vector<TActorPtr> LoadNPCs(const std::string& path, bool required) {
   std::vector<TActorPtr> actors;
   ReadRecords(path, required, [&](size_t number, std::string_view line) {
-    const TRecordFields split = SplitRecord(line);
-    const std::string note = NPCFieldsNote(path + ":" + std::to_string(number), split);
-    if (!note.empty()) WriteError(note);
-    actors.push_back(NPCOfFields(split));
+    actors.push_back(NPCOfFields(SplitSaid(path, number, line, kNPCLine)));
   });
   return actors;
 }

@@ -61,9 +61,14 @@ std::string WriteFiles(const std::vector<TWorkingFile>& files, const std::string
 const char* const kBeingMade = ".loading";
 const char* const kReplaced = ".replaced";
 
+// The working folder's path without its closing "/": the folders beside it are named after it.
+std::string WorkingFolderPath() {
+  return settings->tempDir.substr(0, settings->tempDir.size() - 1);
+}
+
 // What a load cut short left beside the working folder.
 void RemoveLeftovers() {
-  const std::string dir = settings->tempDir.substr(0, settings->tempDir.size() - 1);
+  const std::string dir = WorkingFolderPath();
   for (const char* beside : {kBeingMade, kReplaced})
     if (FileType(dir + beside) == FILETYPE_DIR) DeleteDir(dir + beside, 1);
 }
@@ -84,7 +89,7 @@ std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
 std::string ReplaceWorkingFolder(
     const std::vector<TWorkingFile>& files,
     const std::function<std::string(const std::string& folder)>& check) {
-  const std::string dir = settings->tempDir.substr(0, settings->tempDir.size() - 1);
+  const std::string dir = WorkingFolderPath();
   const std::string made = dir + kBeingMade, replaced = dir + kReplaced;
   RemoveLeftovers();
   // Something other than a folder in its place (a file, a link) is not the game's to move.
