@@ -33,18 +33,25 @@ int RunTrigger(int n) {
   return 0;
 }
 
-int CallScriptFunction(const std::string& name, const std::string& argument) {
+namespace {
+
+// Calls the script function `name` with the one argument that `add` passes to the engine.
+template <typename TAdd>
+int CallWithOne(const std::string& name, TAdd add) {
   if (!lua) return 0;
   lua->BeginLUAFunctionCall();
-  lua->AddStringParameter(argument);
+  add(*lua);
   return lua->CallFunction(name, 1);
 }
 
+}  // namespace
+
+int CallScriptFunction(const std::string& name, const std::string& argument) {
+  return CallWithOne(name, [&](TLuaScriptEngine& e) { e.AddStringParameter(argument); });
+}
+
 int CallScriptFunction(const std::string& name, double argument) {
-  if (!lua) return 0;
-  lua->BeginLUAFunctionCall();
-  lua->AddNumberParameter(argument);
-  return lua->CallFunction(name, 1);
+  return CallWithOne(name, [&](TLuaScriptEngine& e) { e.AddNumberParameter(argument); });
 }
 
 std::string RunningScriptPlace() { return lua ? ScriptPlace(lua->m_lua_state) : ""; }
