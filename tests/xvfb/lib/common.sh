@@ -161,6 +161,7 @@ forest_quest() {
   return 0
 }
 
-# True while a text box or a slot dialog of the game (its window found by wait_window) is
-# shown: its dark blue middle covers this pixel.
+# True while a dialog box of the game (its window found by wait_window) is shown: a text box,
+# a slot dialog, the exit question, the options screen. Its dark blue middle covers this pixel,
+# just inside its left border (and left of the exit question's portrait).
 box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }
