@@ -26,7 +26,6 @@ navy_at() { screen_near "$1" "$2" 28 36 92; }
 # point falls right of the window, which the full-screen picture may show until it is drawn.
 box_in_window() { navy_at $((origin_x + 300)) $((origin_y + 250)); }
 box_on_full_screen() { navy_at $((107 + 580 * 5 / 3)) $((250 * 5 / 3)); }
-alive() { kill -0 "$game_pid" 2>/dev/null; }
 
 # The window that the game opened has the focus; the title's third entry opens the options,
 # whose first row switches the display.

@@ -17,11 +17,6 @@ game_scratch
 quest=$tmp/quest
 forest_quest "$quest"
 
-# The pixel at (x, y) of the picture, as "r g b".
-pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
-said() { grep -c "^$1" "$err"; }
-alive() { kill -0 "$game_pid" 2>/dev/null; }
-
 # Leaves through the exit question: status 0.
 leave() {
   xdotool key Escape

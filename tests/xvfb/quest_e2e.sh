@@ -26,8 +26,6 @@ wait_log() {
   has_line "E2E death" && fail "the hero died on the way to '$1'"
   has_line "$1" || fail "the game ended without printing '$1'"
 }
-# The colour of a pixel of the game picture (640 x 480, from its top-left corner).
-pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
 # True when the pixel at X Y is within 12 of R G B in every channel.
 pixel_near() { screen_near $((origin_x + $1)) $((origin_y + $2)) "$3" "$4" "$5"; }
 # Waits until the pixel at X Y shows about R G B; the last argument names what it shows.

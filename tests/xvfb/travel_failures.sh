@@ -28,9 +28,6 @@ make_quest() {
   forest_quest "$quest" "${2:-}"
 }
 
-# How many lines of standard error begin with the text.
-said() { grep -c "^$1" "$err"; }
-
 # start DIR: the game of $quest in DIR, a new game begun, the hero in the forest.
 start() {
   start_game_in "$1"

@@ -45,6 +45,10 @@ wait_for() {
 }
 
 has_line() { grep -qx "$1" "$out"; }
+# How many lines of $err begin with the text.
+said() { grep -c "^$1" "$err"; }
+# True while the game $game_pid runs.
+alive() { kill -0 "$game_pid" 2>/dev/null; }
 
 # True when the screen's pixel at X Y is within 12 of R G B in every channel: the renderer's
 # scaling moves colours a little. Needs $build.
@@ -161,6 +165,11 @@ forest_quest() {
   return 0
 }
 
-# True while a text box or a slot dialog of the game (its window found by wait_window) is
-# shown: its dark blue middle covers this pixel.
+# The colour of the pixel at X Y of the game picture (640 x 480, from its top-left corner; its
+# window found by wait_window), as "r g b".
+pixel() { "$build/tests/xpixel" $((origin_x + $1)) $((origin_y + $2)); }
+
+# True while a dialog box of the game (its window found by wait_window) is shown: a text box,
+# a slot dialog, the exit question, the options screen. Its dark blue middle covers this pixel,
+# just inside its left border (and left of the exit question's portrait).
 box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }

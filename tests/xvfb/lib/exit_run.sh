@@ -31,9 +31,6 @@ exit_quest() {
   echo 'print("new game")' >> "$quest/Triggers/startup.lua"
 }
 
-# True while a dialog box (the exit question, the options screen) is shown: its dark blue
-# middle covers this pixel, just inside its left border (and left of the question's portrait).
-box_shown() { screen_near $((origin_x + 40)) $((origin_y + 208)) 28 36 92; }
 wait_box() {
   wait_for 'box_shown || ! kill -0 $game_pid 2>/dev/null'
   box_shown || fail "$exit_case: no $1"
