@@ -93,20 +93,28 @@ TEST_F(SlotDoor, TheGamesOwnNPCsSaveAndLoadUnchanged) {
 }
 
 // The entry bound counts what a quest's own slot never holds: at the bound the slot loads,
-// one entry more and it is refused, with the working folder as it was.
+// one entry more and it is refused, with the working folder as it was. An NPC file is no
+// entry of its own beside a map the quest or the slot holds, and one beside neither is.
 TEST_F(SlotDoor, TheEntryBoundLoadsAndOneMoreIsRefused) {
   ASSERT_EQ(Save("HERO"), 1);
-  for (int64_t n = 0; n < SLOT_ENTRIES; ++n)
+  for (int64_t n = 1; n < SLOT_ENTRIES; ++n)
     WriteFileBytes(SlotFolder(0) + "/extra" + std::to_string(n), "");
+  fs::copy_file(SlotFolder(0) + "/a.map", SlotFolder(0) + "/x.map");  // the slot's own map
+  WriteFileBytes(SlotFolder(0) + "/x.map.npc", "");
+  WriteFileBytes(SlotFolder(0) + "/b.map.npc", "");
   ASSERT_EQ(Load("HERO"), 1);
-  WriteFileBytes(SlotFolder(0) + "/one-more", "");
-  const auto before = FolderBytes(settings->tempDir);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Load("HERO"), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Could not load the slot folder " + SlotFolder(0) + ": it holds more than 4096 "
-            "entries beyond the quest's maps, the NPC files of its maps and the thumbnail\n");
-  EXPECT_EQ(FolderBytes(settings->tempDir), before);
+  for (const char* more : {"one-more", "lost.map.npc"}) {
+    SCOPED_TRACE(more);
+    WriteFileBytes(SlotFolder(0) + "/" + more, "");
+    const auto before = FolderBytes(settings->tempDir);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load("HERO"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not load the slot folder " + SlotFolder(0) + ": it holds more than 4096 "
+              "entries beyond the quest's maps, the NPC files of its maps and the thumbnail\n");
+    EXPECT_EQ(FolderBytes(settings->tempDir), before);
+    fs::remove(SlotFolder(0) + "/" + more);
+  }
 }
 
 // What the game saves, it loads: a slot that the door lets in, loaded and saved again, is let
@@ -349,11 +357,18 @@ TEST_F(SlotDoor, AFileThatGrowsAfterTheCountIsRefused) {
 TEST_F(SlotDoor, AStrangersNPCFileIsHeldToWhatTheGameWrites) {
   ASSERT_EQ(Save("HERO"), 1);
   const std::string npc = ",3,3,2,0,1.00000000,1,0,0,0\r\n";
+  const std::string longest(SLOT_NAME_BYTES, 'L'), digits24(24, '9'), digits40(40, '9');
   std::string file = "2,3,40,40,nan,0,1,not a number" + npc +
                      "2,3,40,40,0,0,1,endless,3,3,2,0,-inf,1,0,0,0\r\n" +
                      "2,3,40,40,0,0,1,\x1B]0;owned\x07\x1B[2J\x9B\xC2\x9B" + npc +
-                     "2,3,40,40,0,0,1,Caf\xC3\xA9\ttab" + npc;
-  for (size_t n = 3; n <= SLOT_NPCS + 5; ++n)
+                     "2,3,40,40,0,0,1,Caf\xC3\xA9\ttab" + npc +
+                     "2,3,40,40,0,INF,1,falling" + npc +
+                     "2,3,40,40,0,0,1," + longest + npc +
+                     "2,3,40,40,0,0,1," + longest + "L" + npc +
+                     "2,3,40,40," + digits24 + ",0,1,longest number" + npc +
+                     "2,3,40,40," + digits40 + ",0,1,past a real" + npc;
+  // Lines 10 to 1029 fill the map; line 1030 is one NPC too many.
+  for (size_t n = 5; n <= SLOT_NPCS + 5; ++n)
     file += "2,3,40,40,0,0,1,n" + std::to_string(n) + npc;
   WriteFileBytes(SlotFolder(0) + "/a.map.npc", file);
 
@@ -364,12 +379,18 @@ TEST_F(SlotDoor, AStrangersNPCFileIsHeldToWhatTheGameWrites) {
   const auto names = Places();
   EXPECT_TRUE(names.count("\x1B]0;owned\x07\x1B[2J\x9B\xC2\x9B"));
   EXPECT_TRUE(names.count("Caf\xC3\xA9\ttab"));
-  EXPECT_FALSE(names.count("not a number") || names.count("endless"));
+  EXPECT_TRUE(names.count(longest));
+  EXPECT_TRUE(names.count("longest number"));
+  EXPECT_FALSE(names.count("not a number") || names.count("endless") || names.count("falling") ||
+               names.count(longest + "L") || names.count("past a real"));
   const std::string path = SlotFolder(0) + "/a.map.npc";
   EXPECT_EQ(said, path + ":1: the speed across is not a finite number; this NPC is left out\n" +
                       path +
                       ":2: the walking speed is not a finite number; this NPC is left out\n" +
-                      path + ":1027: more than 1024 NPCs on " +
+                      path + ":5: the speed down is not a finite number; this NPC is left out\n" +
+                      path + ":7: the name holds more than 1024 bytes; this NPC is left out\n" +
+                      path + ":9: the speed across is not a finite number; this NPC is left out\n" +
+                      path + ":1030: more than 1024 NPCs on " +
                       "one map; this line and those after it are left out\n");
   // The working folder holds what was let in, which the game reads as it is.
   EXPECT_EQ(LoadNPCs(settings->tempDir + "a.map.npc").size(), SLOT_NPCS);
