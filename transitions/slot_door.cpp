@@ -15,7 +15,6 @@
 #include "core/user_files.h"
 #include "platform/files/files.h"
 #include "platform/system/text.h"
-#include "transitions/transitions.h"
 
 namespace {
 
