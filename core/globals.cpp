@@ -31,7 +31,7 @@ float triggerX = 0.0f, triggerY = 0.0f;
 std::string targetActor;
 TList<TAnimateTimer> timerList;
 std::vector<TActorPtr> npcType;
-std::vector<TItemPtr> gameItem(48);
+std::vector<TItemPtr> gameItem(ITEM_TABLE_SLOTS);
 std::vector<TSoundPtr> sound;
 std::vector<std::string> music;
 TChannelPtr musicChannel;
@@ -40,7 +40,7 @@ TGadgetPtr MyWindow, MyCanvas, GameMenu, HelpMenu;
 TGraphicsPtr g;
 int windowExists = 0;
 int desktopHeight = 0, desktopWidth = 0;
-uint8_t flags[256];
+uint8_t flags[FLAG_COUNT];
 float Delta = 0.0f;
 std::unique_ptr<TFixedRateLogic> FixedRateLogic;
 int lockControls = 0;
@@ -61,7 +61,7 @@ void InitGlobals(const std::string& homeEnv, const std::string& appFile) {
   missileList.Clear();
   meleeList.Clear();
   timerList.Clear();
-  gameItem.assign(48, nullptr);
+  gameItem.assign(ITEM_TABLE_SLOTS, nullptr);
   for (uint8_t& flag : flags) flag = 0;
   musicChannel = AllocChannel();
   // Read before any display opens: the window is centred on the desktop.

@@ -18,6 +18,11 @@
 
 class TLuaScriptEngine;
 
+// The story flags, bytes that scripts read and write and saved games keep.
+constexpr size_t FLAG_COUNT = 256;
+// The item table's slots (item.dat fills slot k from its line k; slot 0 stays blank).
+constexpr size_t ITEM_TABLE_SLOTS = 48;
+
 extern int titleColor[3];
 extern int answerColor[3];
 extern std::string baseHomeDir;
@@ -56,7 +61,7 @@ extern TGadgetPtr MyWindow, MyCanvas, GameMenu, HelpMenu;
 extern TGraphicsPtr g;
 extern int windowExists;
 extern int desktopHeight, desktopWidth;
-extern uint8_t flags[256];
+extern uint8_t flags[FLAG_COUNT];
 extern float Delta;
 extern std::unique_ptr<TFixedRateLogic> FixedRateLogic;
 extern int lockControls;

@@ -186,7 +186,7 @@ std::vector<std::string> LoadTriggers(const std::string& path) {
 }
 
 std::vector<TItemPtr> LoadItems(const std::string& path) {
-  std::vector<TItemPtr> items(48);
+  std::vector<TItemPtr> items(ITEM_TABLE_SLOTS);
   for (auto& item : items) item = std::make_shared<TItem>();
   size_t slot = 1;
   for (const std::string& line : ReadLines(path)) {
@@ -250,11 +250,13 @@ std::string NPCFieldsNote(const std::string& where, const TRecordFields& fields)
 
 TActorPtr NPCOfFields(const TRecordFields& split) {
   auto f = [&split](size_t i) { return std::string(split.field[i]); };
+  auto whole = [&f](size_t i) { return StringToInt(f(i)); };
+  auto real = [&f](size_t i) { return StringToFloat(f(i)); };
   return TActor::Create(
-      StringToInt(f(0)), StringToInt(f(1)), PositionField(f(2)), PositionField(f(3)),
-      StringToFloat(f(4)), StringToFloat(f(5)), StringToInt(f(6)), f(7), StringToInt(f(8)),
-      StringToInt(f(9)), StringToInt(f(10)), StringToInt(f(11)), StringToFloat(f(12)),
-      StringToInt(f(13)), StringToInt(f(14)), StringToInt(f(15)), StringToInt(f(16)));
+      whole(NPC_TILE), whole(NPC_FOOTPRINT), PositionField(f(NPC_X)), PositionField(f(NPC_Y)),
+      real(NPC_SPEED_X), real(NPC_SPEED_Y), whole(NPC_FACING), f(NPC_NAME), whole(NPC_LIFE),
+      whole(NPC_MAX_LIFE), whole(NPC_ATTITUDE), whole(NPC_MOVEMENT), real(NPC_WALK_SPEED),
+      whole(NPC_DAMAGE), whole(NPC_DEATH_TRIGGER), whole(NPC_TALK_TRIGGER), whole(NPC_ITEM));
 }
 
 std::vector<TActorPtr> LoadNPCs(const std::string& path, bool required) {

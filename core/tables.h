@@ -35,6 +35,14 @@ void ForEachRecordLine(std::string_view bytes,
 
 // The fields of an item or NPC line.
 constexpr size_t RECORD_FIELDS = 17;
+// The fields of an NPC line, in their order: npc.dat, the NPC status files, and what a slot's
+// door lets in.
+enum TNPCField : size_t {
+  NPC_TILE, NPC_FOOTPRINT, NPC_X, NPC_Y, NPC_SPEED_X, NPC_SPEED_Y, NPC_FACING, NPC_NAME,
+  NPC_LIFE, NPC_MAX_LIFE, NPC_ATTITUDE, NPC_MOVEMENT, NPC_WALK_SPEED, NPC_DAMAGE,
+  NPC_DEATH_TRIGGER, NPC_TALK_TRIGGER, NPC_ITEM, NPC_FIELDS
+};
+static_assert(NPC_FIELDS == RECORD_FIELDS);
 struct TRecordFields {
   std::string_view line;  // trimmed of white space at both ends
   // The line split at every ",": the first 17 fields, empty ones after the last.

@@ -30,10 +30,11 @@ constexpr int64_t THUMBNAIL_PIXELS = 640 * 416;
 // whole, as its copy would.
 constexpr int64_t SLOT_ENTRIES = 4096;
 constexpr int64_t SLOT_BYTES = 64 * 1024 * 1024;
-// The NPCs of one NPC status file: a map is 20 x 13 cells, and the world's tick with 1024
-// NPCs takes under 2 ms, a tenth of a frame.
+// The NPCs of one NPC status file, and of a map in play (AddNPC adds none past them, so that
+// the game's own saves come in unchanged): a map is 20 x 13 cells, and the world's tick with
+// 1024 NPCs takes under 2 ms, a tenth of a frame.
 constexpr size_t SLOT_NPCS = 1024;
-// The name of an NPC in a slot's status file: quests name their NPCs in a word or a few
-// ("Deer", "Old Man"); 1024 bytes leave room for any name a quest gives, and keep a script
-// that finds NPCs by name cheap.
+// The name of an NPC in a slot's status file, and of one AddNPC adds: quests name their NPCs
+// in a word or a few ("Deer", "Old Man"); 1024 bytes leave room for any name a quest gives,
+// and keep a script that finds NPCs by name cheap.
 constexpr size_t SLOT_NAME_BYTES = 1024;

@@ -8,6 +8,7 @@
 
 #include "core/game.h"
 #include "core/globals.h"
+#include "core/user_files.h"
 #include "platform/system/clock.h"
 #include "platform/system/text.h"
 #include "scripting/args.h"
@@ -173,6 +174,17 @@ int LUA_AddNPC(lua_State* L) {
   if (type < 0 || static_cast<size_t>(type) >= npcType.size() || !npcType[type]) {
     SayNothingDone(L, "npc.dat has no kind " + std::to_string(type) + ", " +
                           TableNumbers(npcType.size()));
+    return NoResult;
+  }
+  // The game holds its own NPCs to the bounds a slot's NPC files are held to, so that what it
+  // saves loads back unchanged.
+  if (npcList.Count() >= SLOT_NPCS) {
+    SayNothingDone(L, "the map holds " + std::to_string(SLOT_NPCS) + " NPCs, the most a map may");
+    return NoResult;
+  }
+  if ((name.empty() ? npcType[type]->name : name).size() > SLOT_NAME_BYTES) {
+    SayNothingDone(L, "the name holds more than " + std::to_string(SLOT_NAME_BYTES) +
+                          " bytes, the most an NPC's name may");
     return NoResult;
   }
   const uint64_t before = npcList.Changes();

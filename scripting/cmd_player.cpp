@@ -36,7 +36,7 @@ int PlayerAction(lua_State* L, int (TPlayer::*action)(int)) {
   return NoResult;
 }
 
-bool FlagIndex(int32_t n) { return n >= 0 && n <= 255; }
+bool FlagIndex(int32_t n) { return n >= 0 && n < static_cast<int32_t>(FLAG_COUNT); }
 
 }  // namespace
 

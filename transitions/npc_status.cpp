@@ -1,45 +1,46 @@
 // The NPC status file of a map: its NPCs, one line each in the layout of "npc.dat".
-#include <iterator>
+#include <array>
 #include <string>
 
 #include "core/globals.h"
+#include "core/tables.h"
 #include "core/working_folder.h"
 #include "platform/files/files.h"
 #include "platform/files/stream.h"
 #include "platform/system/text.h"
 #include "transitions/transitions.h"
 
-
 std::string NPCStatusName(const std::string& name) {
-  std::string out;
-  out.reserve(name.size());
-  for (size_t at = 0; at < name.size();) {
-    const char c = name[at];
-    const bool comment = c == '/' && !out.empty() && out.back() == '/';
-    if (c == ',' || c == '\r' || c == '\n' || c == '\0' || comment) {
-      out += '_';
-      ++at;
-    } else if (const size_t length = TerminalSafeLength(name, at)) {
-      out.append(name, at, length);
-      at += length;
-    } else {
-      out += '?';
-      ++at;
-    }
+  std::string out = name;
+  for (size_t at = 0; at < out.size(); ++at) {
+    const char c = out[at];
+    const bool comment = c == '/' && at > 0 && out[at - 1] == '/';
+    if (c == ',' || c == '\r' || c == '\n' || c == '\0' || comment) out[at] = '_';
   }
   return out;
 }
 
 std::string NPCStatusLine(const TActor& npc) {
-  const std::string fields[] = {
-      StringFromInt(npc.tileID),    StringFromInt(npc.footprintID), StringFromFloat(npc.X),
-      StringFromFloat(npc.Y),       StringFromFloat(npc.speedX),    StringFromFloat(npc.speedY),
-      StringFromInt(npc.facing),    NPCStatusName(npc.name),        StringFromInt(npc.life),
-      StringFromInt(npc.maxLife),   StringFromInt(npc.attitude),    StringFromInt(npc.movement),
-      StringFromFloat(npc.walkSpeed), StringFromInt(npc.damage),    StringFromInt(npc.deathTrigger),
-      StringFromInt(npc.talkTrigger), StringFromInt(npc.primary ? npc.primary->itemID : 0)};
+  std::array<std::string, NPC_FIELDS> fields;
+  fields[NPC_TILE] = StringFromInt(npc.tileID);
+  fields[NPC_FOOTPRINT] = StringFromInt(npc.footprintID);
+  fields[NPC_X] = StringFromFloat(npc.X);
+  fields[NPC_Y] = StringFromFloat(npc.Y);
+  fields[NPC_SPEED_X] = StringFromFloat(npc.speedX);
+  fields[NPC_SPEED_Y] = StringFromFloat(npc.speedY);
+  fields[NPC_FACING] = StringFromInt(npc.facing);
+  fields[NPC_NAME] = NPCStatusName(npc.name);
+  fields[NPC_LIFE] = StringFromInt(npc.life);
+  fields[NPC_MAX_LIFE] = StringFromInt(npc.maxLife);
+  fields[NPC_ATTITUDE] = StringFromInt(npc.attitude);
+  fields[NPC_MOVEMENT] = StringFromInt(npc.movement);
+  fields[NPC_WALK_SPEED] = StringFromFloat(npc.walkSpeed);
+  fields[NPC_DAMAGE] = StringFromInt(npc.damage);
+  fields[NPC_DEATH_TRIGGER] = StringFromInt(npc.deathTrigger);
+  fields[NPC_TALK_TRIGGER] = StringFromInt(npc.talkTrigger);
+  fields[NPC_ITEM] = StringFromInt(npc.primary ? npc.primary->itemID : 0);
   std::string line = fields[0];
-  for (size_t i = 1; i < std::size(fields); ++i) line += "," + fields[i];
+  for (size_t i = 1; i < fields.size(); ++i) line += "," + fields[i];
   return line;
 }
 

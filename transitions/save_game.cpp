@@ -1,4 +1,5 @@
-// Saving a game into a slot: the save record, the save script and the slot folder.
+// Saving a game into a slot: the save record (save_record.h), the save script and the slot
+// folder.
 //
 // The three are written into a staging folder and replace the slot's through one commit
 // (save_folder.h), so a save that fails or is cut short half-way leaves the previous one.
@@ -13,51 +14,10 @@
 #include "platform/files/stream.h"
 #include "platform/system/text.h"
 #include "transitions/save_folder.h"
-#include "transitions/slot_door.h"
+#include "transitions/save_record.h"
 #include "transitions/transitions.h"
 
 namespace {
-
-void WriteItem(const TStreamPtr& s, const TItem& item) {
-  WriteLine(s, item.name);
-  WriteLine(s, item.description);
-  for (int value : {item.itemID, item.itemType, item.ammoCount, item.ammoMax, item.icon,
-                    item.useImage, item.ammoImage, item.useTrigger, item.getTrigger,
-                    item.damageRating, item.missileRange}) {
-    WriteInt(s, value);
-  }
-  WriteFloat(s, item.missileSpeed);
-  WriteInt(s, item.missileRotationDiff);
-  WriteInt(s, item.sound);
-  WriteInt(s, item.meleeImage);
-}
-
-bool WriteRecord(const std::string& path) {
-  TStreamPtr s = BigEndianStream(WriteStream(path));
-  if (!s) return false;
-  const TPlayer& p = *player;
-  WriteLine(s, p.name);
-  WriteInt(s, p.tileID);
-  WriteInt(s, FloatToInt(p.X));
-  WriteInt(s, FloatToInt(p.Y));
-  WriteFloat(s, p.speedX);
-  WriteFloat(s, p.speedY);
-  WriteFloat(s, p.walkSpeed);
-  for (int value : {p.facing, p.frame, p.currentFrame, FloatToInt(p.tempCount), p.footprintID,
-                    p.invincible, p.unmovable, p.life, p.maxLife, p.attitude, p.movement,
-                    p.damage, p.moveToX, p.moveToY, p.moveGoal, p.moveCurrent, p.deathTrigger,
-                    p.gold}) {
-    WriteInt(s, value);
-  }
-  WriteInt(s, INVENTORY_SLOTS);
-  const TItem blank;
-  for (const TItemPtr& item : p.item) WriteItem(s, item ? *item : blank);
-  WriteInt(s, p.primary ? p.primary->itemID : 0);
-  WriteInt(s, p.secondary ? p.secondary->itemID : 0);
-  WriteInt(s, 256);
-  for (uint8_t flag : flags) WriteByte(s, flag);
-  return CloseStream(s);
-}
 
 // A Lua string literal: quotes, backslashes and control characters escaped, every other
 // byte as it is.
@@ -124,23 +84,12 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
     }
   }
   const std::string staging = StagingFolder(slot);
-  const bool staged = MakeStagingFolder(slot) && WriteRecord(staging + "/" + record) &&
+  const bool staged = MakeStagingFolder(slot) && WriteSaveRecord(staging + "/" + record) &&
                       WriteScript(staging + "/" + script) && WriteMapStatus().empty() &&
                       CopyWorkingFolder(staging + "/" + StripDir(slotDir));
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.
     WriteError(FileFailure());
-    RemoveStagingFolder(slot);
-    return 0;
-  }
-  // What the game saves, it loads: a save that the door of a slot would refuse, or let in
-  // otherwise than it stands, does not replace the old one.
-  const TAdmittedSlot again = AdmitSlot(staging + "/" + StripDir(slotDir));
-  const std::string refused = !again.refusal.empty() ? again.refusal
-                              : again.held.empty()   ? ""
-                                                     : again.held.front();
-  if (!refused.empty()) {
-    WriteError("The game was not saved, as it could not be loaded again: " + refused);
     RemoveStagingFolder(slot);
     return 0;
   }

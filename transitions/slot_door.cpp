@@ -15,7 +15,6 @@
 #include "core/user_files.h"
 #include "platform/files/files.h"
 #include "platform/system/text.h"
-#include "transitions/transitions.h"
 
 namespace {
 
@@ -48,9 +47,11 @@ bool FiniteField(std::string_view field) {
 // The speeds of an NPC line, which the game reads as reals (X and Y it reads as whole numbers,
 // always finite).
 constexpr struct {
-  size_t field;
+  TNPCField field;
   const char* name;
-} kSpeeds[] = {{4, "the speed across"}, {5, "the speed down"}, {12, "the walking speed"}};
+} kSpeeds[] = {{NPC_SPEED_X, "the speed across"},
+               {NPC_SPEED_Y, "the speed down"},
+               {NPC_WALK_SPEED, "the walking speed"}};
 
 // What the door held back or changed, a line each, the first kHeldSaid of them in full: a
 // slot may hold millions of lines that the game never writes, and saying each would cost more
@@ -74,8 +75,8 @@ private:
 
 // What of a status file the door lets in: each NPC line as the game writes one (17 fields),
 // up to SLOT_NPCS of them; a line with a speed that is not a finite number or a name longer
-// than SLOT_NAME_BYTES is left out, and in names each byte that can drive a terminal becomes
-// "?". What is held back or changed is added to `held`, with the file and line.
+// than SLOT_NAME_BYTES is left out. Names come in as they are: a name is 8-bit text. What is
+// held back is added to `held`, with the file and line.
 std::string AdmitNPCFile(const std::string& path, const std::string& bytes, THeld& held) {
   std::string admitted;
   admitted.reserve(bytes.size());
@@ -94,7 +95,7 @@ std::string AdmitNPCFile(const std::string& path, const std::string& bytes, THel
       std::string note = NPCFieldsNote(where(), split);
       if (!note.empty()) held.Add([&] { return std::move(note); });
     }
-    const std::string_view name = split.field[7];
+    const std::string_view name = split.field[NPC_NAME];
     if (name.size() > SLOT_NAME_BYTES) {
       held.Add([&] {
         return where() + ": the name holds more than " + std::to_string(SLOT_NAME_BYTES) +
@@ -110,18 +111,9 @@ std::string AdmitNPCFile(const std::string& path, const std::string& bytes, THel
         return true;
       }
     }
-    const std::string safe = NPCStatusName(std::string(name));
-    if (safe != name)
-      held.Add([&] {
-        return where() + ": the name holds bytes that could drive a terminal; each is read " +
-               "as \"?\"";
-      });
     for (size_t i = 0; i < RECORD_FIELDS; ++i) {
       if (i > 0) admitted += ',';
-      if (i == 7)
-        admitted += safe;
-      else
-        admitted += split.field[i];
+      admitted += split.field[i];
     }
     admitted += "\r\n";
     ++npcs;

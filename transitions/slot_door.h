@@ -6,10 +6,10 @@
 // files of its maps and the thumbnail, and no more than SLOT_BYTES beyond the sizes of the
 // quest's own files; each NPC status file brings its lines as the game writes them (17
 // fields), no more than SLOT_NPCS of them, none with a speed that is not a finite number or a
-// name of more than SLOT_NAME_BYTES, and no byte of a name that could drive a terminal. Past
-// the door, the working folder holds what the game wrote and what the door let in, and its
-// readers take it as it is. A save is held to the same door before it replaces a slot, so
-// what the game saves, it loads.
+// name of more than SLOT_NAME_BYTES. Past the door, the working folder holds what the game
+// wrote and what the door let in, and its readers take it as it is. The game holds its own
+// state to the same bounds where it makes it (AddNPC), so what it saves, the door lets in
+// unchanged.
 #include <functional>
 #include <string>
 #include <vector>

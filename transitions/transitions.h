@@ -40,8 +40,7 @@ std::string WriteMapStatus();
 // One line of an NPC file (without its line end): 17 fields joined with ",".
 std::string NPCStatusLine(const TActor& npc);
 // A name as an NPC line holds it: what would not read back becomes "_" (the field separator,
-// the start of a comment, the line ends), and each byte that can drive a terminal "?"
-// (TerminalSafeLength); every other byte stays, UTF-8 and Latin-1 letters alike.
+// the start of a comment, the line ends, NUL); every other byte stays as it is.
 std::string NPCStatusName(const std::string& name);
 
 // Save slots, both paths in the save folder as the save dialog builds them: 1 when the slot

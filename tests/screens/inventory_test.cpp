@@ -112,33 +112,39 @@ TEST_F(Inventory, LayoutOfCellsHandsAndTexts) {
   EXPECT_EQ(FindColour(kWhite, 0, 300, 640, 40), PixelBox{});
 }
 
-// Texts from a saved game may be of any length: the name keeps to its line and the
-// description to its box above the hands, however long, and a word wider than the box is cut
-// at its edge.
+// Texts from a saved game may be of any length: the name keeps to its one line and the
+// description to its four lines above the hands, however long, and a word wider than the box
+// is cut at its edge.
 TEST_F(Inventory, LongTextsStayInsideTheirBoxes) {
+  const auto words = [](size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "lorem ipsum dolor ";
+    return text;
+  };
+  constexpr int kLine = 16;  // a line of text with its shadow
   const struct {
-    const char* name;
-    std::string description;
+    const char* label;
+    std::string name, description;
+    int lines;  // of the description drawn
   } cases[] = {
-      {"a megabyte of words", [] {
-         std::string text;
-         while (text.size() < (1u << 20)) text += "lorem ipsum dolor ";
-         return text;
-       }()},
-      {"one word of a megabyte", std::string(1u << 20, 'w')},
+      {"a megabyte of words", std::string(300, 'N'), words(1u << 20), 4},
+      {"one word of a megabyte", std::string(300, 'N'), std::string(1u << 20, 'w'), 1},
+      {"a name of words wider than the box", "NAME " + words(300), "About it", 1},
+      {"a fifth line of words", "SWORD", words(5 * 400 / 8), 4},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sword->name = std::string(300, 'N');
+    SCOPED_TRACE(c.label);
+    sword->name = c.name;
     sword->description = c.description;
     player->secondary = bow;
     EXPECT_FALSE(Runs(DisplayInventory));
     const PixelBox name = FindColour(kNameRed), text = FindColour(kWhite, 0, 301, 640, 179);
     EXPECT_EQ(name.y0, TextCover("N", 120, 300).y0);
-    EXPECT_LE(name.y1, 315);
+    EXPECT_LT(name.y1, 300 + kLine) << "a second line of the name";
     EXPECT_LE(name.x1, 120 + 400);
     EXPECT_GE(text.y0, 315);
-    EXPECT_LT(text.y1, 395) << "into the hands' row";
+    EXPECT_GE(text.y1, 315 + (c.lines - 1) * kLine) << "a line too few";
+    EXPECT_LT(text.y1, 315 + c.lines * kLine) << "a line too many";
     EXPECT_LE(text.x1, 120 + 400);
     EXPECT_EQ(Pixel(0, 420), kInterface);  // the game picture behind, below the inventory
     EXPECT_EQ(Pixel(323, 395), kBowIcon);

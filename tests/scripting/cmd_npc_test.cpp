@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/user_files.h"
 #include "platform/system/clock.h"
 #include "scripting/commands.h"
 #include "scripting/script_world.h"
@@ -60,6 +61,10 @@ TEST_F(NPCCommandTest, NamesMatchExactlyAndEveryMatchIsVisited) {
   AddGuard("twin ", 50, 60);
   AddGuard("twin", 70, 80);
   AddGuard("_player", 90, 100);
+  npcList.First()->moveGoal = 1;  // the first "twin"; the getters read the last
+  npcList.First()->moveCurrent = 1;
+  npcList.ToVector()[3]->moveGoal = 3;
+  npcList.ToVector()[3]->moveCurrent = 2;
   player->X = 5;
   player->Y = 6;
   const struct {
@@ -74,9 +79,13 @@ TEST_F(NPCCommandTest, NamesMatchExactlyAndEveryMatchIsVisited) {
       {"r = GetActorX('_player') .. ',' .. GetActorY('_player')", "5,6"},
       {"r = GetMoveGoal('_player')", "0"},
       {"r = GetMoveCurrent('nobody')", "nil"},
+      {"r = GetMoveGoal('twin') .. GetMoveCurrent('twin')", "32"},
       {"SetMoveGoal('twin', 4) SetMoveCurrent('twin', 2) r = GetMoveGoal('twin') .. GetMoveCurrent('twin')",
        "42"},
       {"r = GetActorX()", "ended nil"},
+      // An NPC added after a lookup is the last of its name at the next one.
+      {"r = GetActorX('twin') AddNPC(0, 'twin', 99, 1) r = r .. ',' .. GetActorX('twin')",
+       "70,99"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -88,9 +97,47 @@ TEST_F(NPCCommandTest, NamesMatchExactlyAndEveryMatchIsVisited) {
   EXPECT_EQ(list[0]->movement, -1);
   EXPECT_EQ(list[3]->attitude, 2);  // "_player" is another name
   EXPECT_EQ(list[2]->attitude, 5);
-  EXPECT_EQ(Names(), "twin@10,20 twin @50,60 twin@70,80 _player@90,100 ");
+  EXPECT_EQ(list[4]->attitude, 5);  // the one added after the lookup
+  EXPECT_EQ(Names(), "twin@10,20 twin @50,60 twin@70,80 _player@90,100 twin@99,1 ");
   ASSERT_EQ(RunLua("RemoveActor('twin')"), 1);
   EXPECT_EQ(Names(), "twin @50,60 _player@90,100 ");
+}
+
+// The game holds its own NPCs to the bounds a slot's NPC file is held to: a name of more than
+// SLOT_NAME_BYTES, or an NPC past SLOT_NPCS on the map, is not added, and said once a line.
+TEST_F(NPCCommandTest, AddNPCKeepsToTheBoundsOfASlot) {
+  const std::string at = "'AddNPC' in " + LuaTempPath("snippet.lua") + " at line 2 does nothing: ";
+  const std::string longest(SLOT_NAME_BYTES, 'n');
+  const struct {
+    std::string call;
+    std::string said;
+    size_t added;
+  } cases[] = {
+      {"AddNPC(0, '" + longest + "', 1, 1)", "", 3},
+      {"AddNPC(0, '" + longest + "n', 1, 1)",
+       at + "the name holds more than 1024 bytes, the most an NPC's name may\n", 0},
+      {"AddNPC(0, '', 1, 1)", "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call.size());
+    Reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Outcome("for i = 1, 3 do\n" + c.call + "\nend r = 'done'"), "done");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(npcList.Count(), c.added);
+  }
+  // A full map: the NPCs after the last it may hold are not added, and said once.
+  Reset();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Outcome("for i = 1, " + std::to_string(SLOT_NPCS + 3) +
+                    " do\nAddNPC(1, 'n' .. i, 1, 1)\nend r = 'done'"),
+            "done");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            at + "the map holds 1024 NPCs, the most a map may\n");
+  EXPECT_EQ(npcList.Count(), SLOT_NPCS);
+  EXPECT_EQ(npcList.Last()->name, "n1024");
+  ASSERT_EQ(RunLua("RemoveActor('n1') AddNPC(1, 'again', 1, 1)"), 1);
+  EXPECT_EQ(npcList.Last()->name, "again");
 }
 
 TEST_F(NPCCommandTest, RemovingTheLastNPCRunsNoTrigger) {

@@ -42,13 +42,13 @@ void ScriptWorldTest::SetUp() {
   currentMap = OpenMap();
   nextMap = TMap::Create();
 
-  gameItem.assign(48, nullptr);
+  gameItem.assign(ITEM_TABLE_SLOTS, nullptr);
   gameItem[0] = TItem::Create(0, "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   // 1: a bow with ammunition and a get trigger; 2: a key; 3: the guards' sling.
   gameItem[1] = TItem::Create(1, "Bow", "", 1, 5, 8, 0, 0, 2, 0, 3, 1, 4, 6, 0, -1, 0);
   gameItem[2] = TItem::Create(2, "Key", "", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
   gameItem[3] = TItem::Create(3, "Sling", "", 1, 0, 0, 0, 0, 2, 0, 0, 2, 5, 7.9f, 3, -1, 0);
-  for (int k = 4; k < 48; ++k) gameItem[k] = gameItem[0]->CopyItem();
+  for (size_t k = 4; k < ITEM_TABLE_SLOTS; ++k) gameItem[k] = gameItem[0]->CopyItem();
 
   // Template 0: a guard at (100, 120); 1: a wanderer at (40, 50) with a movement trigger.
   npcType = {TActor::Create(1, 3, 100, 120, 0, 0, 1, "guard", 3, 3, 2, 0, 4.0f, 1, 0, 0, 3),

@@ -113,7 +113,7 @@ protected:
     p.item[9]->ammoCount = 2;
     p.SetPrimary(1);  // the last slot holding item 1: slot 9
     p.SetSecondary(2);
-    for (int k = 0; k < 256; ++k) flags[k] = static_cast<uint8_t>(k * 7);
+    for (size_t k = 0; k < FLAG_COUNT; ++k) flags[k] = static_cast<uint8_t>(k * 7);
     lastMusic = 3;
     keyHeld[3] = 1;
   }
@@ -123,10 +123,14 @@ protected:
 };
 
 TEST_F(SaveLoadTest, SlotFilesAreExactlyTheLayout) {
-  const std::string expectedRecord = Record(*player, 48, 48, 256, 256);
+  const std::string expectedRecord = Record(*player, INVENTORY_SLOTS, INVENTORY_SLOTS, FLAG_COUNT, FLAG_COUNT);
   ASSERT_EQ(SaveGame(SavePath("0.My Save"), SlotDir("0")), 1);
 
   EXPECT_EQ(ReadFileBytes(SavePath("0.My Save")), expectedRecord);
+  // And byte for byte the record that the game wrote of this player before its record had a
+  // table of fields.
+  EXPECT_EQ(ReadFileBytes(SavePath("0.My Save")),
+            ReadFileBytes(std::string(CORVEL_FIXTURES) + "/save_record/hero.sav"));
   // 3248 bytes of numbers; each of the 97 lines adds its text and CR LF.
   EXPECT_EQ(expectedRecord.size(), 3248u + 97 * 2 + 4 + 2 * (3 + 12) + 3);
   EXPECT_EQ(ReadFileBytes(SavePath("0.My Save") + ".lua"),
@@ -333,7 +337,7 @@ TEST_F(SaveLoadTest, LoadRestoresTheSavedGame) {
   EXPECT_EQ(p.moveCurrent, 2);
   EXPECT_EQ(p.deathTrigger, 1);
   EXPECT_EQ(p.gold, 1234567);
-  for (int k = 0; k < 48; ++k) {
+  for (int k = 0; k < INVENTORY_SLOTS; ++k) {
     const TItem &got = *p.item[k], &want = savedItems[k];
     EXPECT_EQ(std::tie(got.itemID, got.name, got.description, got.itemType, got.ammoCount,
                        got.ammoMax, got.icon, got.useImage, got.ammoImage, got.useTrigger,
@@ -348,7 +352,7 @@ TEST_F(SaveLoadTest, LoadRestoresTheSavedGame) {
   EXPECT_EQ(p.item[9], slot9);  // slot objects are filled in place
   EXPECT_EQ(p.primary, p.item[9]);
   EXPECT_EQ(p.secondary, p.item[5]);
-  for (int k = 0; k < 256; ++k) EXPECT_EQ(flags[k], static_cast<uint8_t>(k * 7)) << k;
+  for (size_t k = 0; k < FLAG_COUNT; ++k) EXPECT_EQ(flags[k], static_cast<uint8_t>(k * 7)) << k;
   EXPECT_EQ(keyHeld[3], 0);
 
   // The save script took the game to the saved map with its NPCs and music.
@@ -449,7 +453,7 @@ TEST_F(SaveLoadTest, AFailedWorkingCopyWriteFailsTheSave) {
 }
 
 TEST_F(SaveLoadTest, RecordsOutsideTheFormatAreRefused) {
-  const std::string whole = Record(*player, 48, 48, 256, 256);
+  const std::string whole = Record(*player, INVENTORY_SLOTS, INVENTORY_SLOTS, FLAG_COUNT, FLAG_COUNT);
   const struct {
     const char* what;
     std::string bytes;

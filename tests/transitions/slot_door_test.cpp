@@ -93,25 +93,33 @@ TEST_F(SlotDoor, TheGamesOwnNPCsSaveAndLoadUnchanged) {
 }
 
 // The entry bound counts what a quest's own slot never holds: at the bound the slot loads,
-// one entry more and it is refused, with the working folder as it was.
+// one entry more and it is refused, with the working folder as it was. An NPC file is no
+// entry of its own beside a map the quest or the slot holds, and one beside neither is.
 TEST_F(SlotDoor, TheEntryBoundLoadsAndOneMoreIsRefused) {
   ASSERT_EQ(Save("HERO"), 1);
-  for (int64_t n = 0; n < SLOT_ENTRIES; ++n)
+  for (int64_t n = 1; n < SLOT_ENTRIES; ++n)
     WriteFileBytes(SlotFolder(0) + "/extra" + std::to_string(n), "");
+  fs::copy_file(SlotFolder(0) + "/a.map", SlotFolder(0) + "/x.map");  // the slot's own map
+  WriteFileBytes(SlotFolder(0) + "/x.map.npc", "");
+  WriteFileBytes(SlotFolder(0) + "/b.map.npc", "");
   ASSERT_EQ(Load("HERO"), 1);
-  WriteFileBytes(SlotFolder(0) + "/one-more", "");
-  const auto before = FolderBytes(settings->tempDir);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Load("HERO"), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Could not load the slot folder " + SlotFolder(0) + ": it holds more than 4096 "
-            "entries beyond the quest's maps, the NPC files of its maps and the thumbnail\n");
-  EXPECT_EQ(FolderBytes(settings->tempDir), before);
+  for (const char* more : {"one-more", "lost.map.npc"}) {
+    SCOPED_TRACE(more);
+    WriteFileBytes(SlotFolder(0) + "/" + more, "");
+    const auto before = FolderBytes(settings->tempDir);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load("HERO"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not load the slot folder " + SlotFolder(0) + ": it holds more than 4096 "
+              "entries beyond the quest's maps, the NPC files of its maps and the thumbnail\n");
+    EXPECT_EQ(FolderBytes(settings->tempDir), before);
+    fs::remove(SlotFolder(0) + "/" + more);
+  }
 }
 
 // What the game saves, it loads: a slot that the door lets in, loaded and saved again, is let
-// in again and brings back the working folder as it was saved, at each bound too. A save that
-// the door would not let in whole is refused before anything changes, with the reason.
+// in again and brings back the working folder as it was saved, at each bound too. The bounds
+// are a stranger's: one past them is refused at a load, never at a save.
 TEST_F(SlotDoor, WhatTheDoorLetsInSavesAndLoadsAgainAtEachBound) {
   const std::string x = "x.map";  // a map the quest does not ship
   const struct {
@@ -158,50 +166,49 @@ TEST_F(SlotDoor, WhatTheDoorLetsInSavesAndLoadsAgainAtEachBound) {
     EXPECT_FALSE(fs::exists(settings->tempDir + "__MACOSX"));
   }
 
-  // At the byte bound, an NPC more on the map in play is a byte more than the door lets in:
-  // the save is refused with the reason, and the slot keeps the last save whole.
-  ASSERT_EQ(RunLua("AddNPC(0, 'one more', 40, 40)"), 1);
-  const auto slot = FolderBytes(settings->saveDir);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Save("HERO"), 0);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said.rfind("The game was not saved, as it could not be loaded again: Could not load "
-                       "the slot folder " + settings->saveDir + ".0.staged/0: its files hold ",
-                       0),
-            0u)
-      << said;
-  EXPECT_TRUE(FolderBytes(settings->saveDir) == slot);
-  // And one byte past the bound is refused at the door.
+  // One byte past the bound is refused at the door.
   WriteFileBytes(SlotFolder(0) + "/one-more", "!");
   const auto working = FolderBytes(settings->tempDir);
+  const std::string past = "Could not load the slot folder " + SlotFolder(0) + ": its files hold ";
   testing::internal::CaptureStderr();
   EXPECT_EQ(Load("HERO"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Could not load the slot folder " + SlotFolder(0) + ": its files hold " +
-                std::to_string(SLOT_BYTES + 1) + " bytes beyond the sizes of the quest's maps, " +
-                "more than " + std::to_string(SLOT_BYTES) + "\n");
+            past + std::to_string(SLOT_BYTES + 1) + " bytes beyond the sizes of the quest's " +
+                "maps, more than " + std::to_string(SLOT_BYTES) + "\n");
   EXPECT_TRUE(FolderBytes(settings->tempDir) == working);
+  fs::remove(SlotFolder(0) + "/one-more");
+
+  // The bound is a stranger's: the game in play, which holds the padding the slot brought,
+  // saves an NPC more without a word, and only a load of that save meets the door.
+  ASSERT_EQ(RunLua("AddNPC(0, 'one more', 40, 40)"), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Save("HERO"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(ReadFileBytes(SlotFolder(0) + "/a.map.npc").find(",one more,"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Load("HERO"), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind(past, 0), 0u) << said;
 }
 
-// A name comes back as it was saved, Latin-1 and UTF-8 letters alike, but for the bytes that
-// could drive a terminal, each read as "?": the game's own save, a stranger's NPC file, and one
-// written by an earlier release all alike.
-TEST_F(SlotDoor, NamesComeBackAsSavedButForBytesThatCouldDriveATerminal) {
-  const struct {
-    std::string name, read;
-  } names[] = {
-      {"Ren\xE9", "Ren\xE9"},                  // Latin-1
-      {"Caf\xC3\xA9\ttab", "Caf\xC3\xA9\ttab"},  // UTF-8 and a tab
-      {"\xE2\x82\xAC \xD0\x9F", "\xE2\x82\xAC \xD0\x9F"},  // 0x82 and 0x9F inside letters
-      {"\xFF\xFE\xA0", "\xFF\xFE\xA0"},        // bytes of no UTF-8 letter
-      {"a\x1B[2Jb\x07\x7F", "a?[2Jb??"},        // C0 controls and DEL
-      {"\x9B\xC2\x9B\xC3", "???\xC3"},          // C1 alone and as UTF-8
+// A name is 8-bit text: it comes back byte for byte as it was saved, Latin-1 and UTF-8
+// letters, control bytes and bytes of no letter alike, from the game's own save and from a
+// stranger's NPC file or one an earlier release wrote, and scripts find it by that name.
+TEST_F(SlotDoor, NamesComeBackAsSaved) {
+  const std::string names[] = {
+      "Ren\xE9",                     // Latin-1
+      "Jack\x92s",                   // the Windows-1252 apostrophe
+      "Caf\xC3\xA9\ttab",            // UTF-8 and a tab
+      "\xE2\x82\xAC \xD0\x9F",       // 0x82 and 0x9F inside letters
+      "\xFF\xFE\xA0",                // bytes of no UTF-8 letter
+      "a\x1B[2Jb\x07\x7F",           // C0 controls and DEL
+      "\x9B\xC2\x9B\xC3",             // C1 alone and as UTF-8
   };
   // The game's own: added by the quest, saved, loaded, and found by name.
   std::string add;
   for (size_t i = 0; i < std::size(names); ++i) {
     std::string quoted;
-    for (unsigned char c : names[i].name) quoted += "\\" + std::to_string(c);
+    for (unsigned char c : names[i]) quoted += "\\" + std::to_string(c);
     add += "AddNPC(0, \"" + quoted + "\", " + std::to_string(10 + i) + ", 40)\n";
   }
   ASSERT_EQ(RunLua(add), 1);
@@ -210,23 +217,21 @@ TEST_F(SlotDoor, NamesComeBackAsSavedButForBytesThatCouldDriveATerminal) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(Load("HERO"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  ASSERT_EQ(RunLua("found = GetActorX(\"Ren\\233\")"), 1);
-  EXPECT_EQ(LuaNumber("found"), 10);
+  ASSERT_EQ(RunLua("found = GetActorX(\"Jack\\146s\")"), 1);
+  EXPECT_EQ(LuaNumber("found"), 11);
   auto names_read = Places();
-  for (const auto& n : names) EXPECT_TRUE(names_read.count(n.read)) << n.read;
+  for (const std::string& n : names) EXPECT_TRUE(names_read.count(n)) << n;
 
-  // A stranger's file, or one an earlier release wrote: the same names come back.
+  // A stranger's file, or one an earlier release wrote: the same names come back, unsaid.
   std::string file;
-  for (const auto& n : names) file += "2,3,40,40,0,0,1," + n.name + ",3,3,2,0,1.00000000,1,0,0,0\r\n";
+  for (const std::string& n : names) file += "2,3,40,40,0,0,1," + n + ",3,3,2,0,1.00000000,1,0,0,0\r\n";
   WriteFileBytes(SlotFolder(0) + "/a.map.npc", file);
   npcList.Clear();
   testing::internal::CaptureStderr();
   ASSERT_EQ(Load("HERO"), 1);
-  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   names_read = Places();
-  for (const auto& n : names) EXPECT_TRUE(names_read.count(n.read)) << n.read;
-  const std::string held = ": the name holds bytes that could drive a terminal; each is read as \"?\"\n";
-  EXPECT_EQ(said, SlotFolder(0) + "/a.map.npc:5" + held + SlotFolder(0) + "/a.map.npc:6" + held);
+  for (const std::string& n : names) EXPECT_TRUE(names_read.count(n)) << n;
 }
 
 // What is past a bound costs no more than the bound: a line of millions of fields takes the
@@ -346,17 +351,24 @@ TEST_F(SlotDoor, AFileThatGrowsAfterTheCountIsRefused) {
   EXPECT_TRUE(slot.files.empty());
 }
 
-// A stranger's status file: more NPCs than the door lets in, numbers the game never writes,
-// and names that would drive a terminal. The NPCs come in held to the bounds, each held line
-// said with its file and line, and no control byte reaches the game.
+// A stranger's status file: more NPCs than the door lets in and numbers the game never
+// writes. The NPCs come in held to the bounds, each held line said with its file and line;
+// names come in as they are.
 TEST_F(SlotDoor, AStrangersNPCFileIsHeldToWhatTheGameWrites) {
   ASSERT_EQ(Save("HERO"), 1);
   const std::string npc = ",3,3,2,0,1.00000000,1,0,0,0\r\n";
+  const std::string longest(SLOT_NAME_BYTES, 'L'), digits24(24, '9'), digits40(40, '9');
   std::string file = "2,3,40,40,nan,0,1,not a number" + npc +
                      "2,3,40,40,0,0,1,endless,3,3,2,0,-inf,1,0,0,0\r\n" +
                      "2,3,40,40,0,0,1,\x1B]0;owned\x07\x1B[2J\x9B\xC2\x9B" + npc +
-                     "2,3,40,40,0,0,1,Caf\xC3\xA9\ttab" + npc;
-  for (size_t n = 3; n <= SLOT_NPCS + 5; ++n)
+                     "2,3,40,40,0,0,1,Caf\xC3\xA9\ttab" + npc +
+                     "2,3,40,40,0,INF,1,falling" + npc +
+                     "2,3,40,40,0,0,1," + longest + npc +
+                     "2,3,40,40,0,0,1," + longest + "L" + npc +
+                     "2,3,40,40," + digits24 + ",0,1,longest number" + npc +
+                     "2,3,40,40," + digits40 + ",0,1,past a real" + npc;
+  // Lines 10 to 1029 fill the map; line 1030 is one NPC too many.
+  for (size_t n = 5; n <= SLOT_NPCS + 5; ++n)
     file += "2,3,40,40,0,0,1,n" + std::to_string(n) + npc;
   WriteFileBytes(SlotFolder(0) + "/a.map.npc", file);
 
@@ -365,15 +377,20 @@ TEST_F(SlotDoor, AStrangersNPCFileIsHeldToWhatTheGameWrites) {
   const std::string said = testing::internal::GetCapturedStderr();
   ASSERT_EQ(npcList.Count(), SLOT_NPCS);
   const auto names = Places();
-  EXPECT_TRUE(names.count("?]0;owned??[2J???"));
+  EXPECT_TRUE(names.count("\x1B]0;owned\x07\x1B[2J\x9B\xC2\x9B"));
   EXPECT_TRUE(names.count("Caf\xC3\xA9\ttab"));
-  EXPECT_FALSE(names.count("not a number") || names.count("endless"));
+  EXPECT_TRUE(names.count(longest));
+  EXPECT_TRUE(names.count("longest number"));
+  EXPECT_FALSE(names.count("not a number") || names.count("endless") || names.count("falling") ||
+               names.count(longest + "L") || names.count("past a real"));
   const std::string path = SlotFolder(0) + "/a.map.npc";
   EXPECT_EQ(said, path + ":1: the speed across is not a finite number; this NPC is left out\n" +
                       path +
                       ":2: the walking speed is not a finite number; this NPC is left out\n" +
-                      path + ":3: the name holds bytes that could drive a terminal; each is " +
-                      "read as \"?\"\n" + path + ":1027: more than 1024 NPCs on " +
+                      path + ":5: the speed down is not a finite number; this NPC is left out\n" +
+                      path + ":7: the name holds more than 1024 bytes; this NPC is left out\n" +
+                      path + ":9: the speed across is not a finite number; this NPC is left out\n" +
+                      path + ":1030: more than 1024 NPCs on " +
                       "one map; this line and those after it are left out\n");
   // The working folder holds what was let in, which the game reads as it is.
   EXPECT_EQ(LoadNPCs(settings->tempDir + "a.map.npc").size(), SLOT_NPCS);

@@ -85,11 +85,11 @@ void TransitWorld::SetUp() {
   currentMap = TMap::Create();
   nextMap = TMap::Create();
 
-  gameItem.assign(48, nullptr);
+  gameItem.assign(ITEM_TABLE_SLOTS, nullptr);
   gameItem[0] = TItem::Create(0, "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   gameItem[1] = TItem::Create(1, "Bow", "A bent stick", 1, 5, 8, 0, 0, 2, 0, 0, 1, 4, 6.5f, 3, -1, 0);
   gameItem[2] = TItem::Create(2, "Key", "", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
-  for (int k = 3; k < 48; ++k) gameItem[k] = gameItem[0]->CopyItem();
+  for (size_t k = 3; k < ITEM_TABLE_SLOTS; ++k) gameItem[k] = gameItem[0]->CopyItem();
   npcType = {TActor::Create(2, kFootprintTile, 100, 120, 0, 0, 1, "guard", 3, 3, 2, 0, 4.0f, 1, 0, 0, 2)};
 
   npcList.Clear();

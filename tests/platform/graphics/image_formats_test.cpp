@@ -491,6 +491,8 @@ std::vector<uint8_t> TgaFile(const TgaCase& c) {
 TEST_F(ImageFormats, TgasOfEveryDepthTheReaderTakes) {
   const TgaCase cases[] = {
       {"24-bit bottom-up with an id field", 2, 24, false, 5, 0, 0},
+      // Its first byte is "B", as a BMP's: the BMP's signature is "BM", both bytes.
+      {"24-bit with an id field of 66 bytes", 2, 24, false, 'B', 0, 0},
       {"24-bit top-down with an unused colour map", 2, 24, true, 0, 4, 0},
       {"32-bit top-down", 2, 32, true, 0, 0, 0},
       {"32-bit bottom-up", 2, 32, false, 0, 0, 0},
