@@ -40,6 +40,7 @@ int CheckWalkability(float x, float y, int w, int h, TMap& map, int footprintID)
   const TImage* footprint = MaskImage(footprintID, foot);
   const int fw = footprint ? footprint->width : 0, fh = footprint ? footprint->height : 0;
   if (!FootprintInField(x, y, fw, fh)) return 0;
+  if (!footprint) return 1;  // no mask: nothing can meet it
 
   const float footX = x + static_cast<float>(fw - 32);
   const float footY = y + static_cast<float>(fh - 32);
@@ -49,13 +50,15 @@ int CheckWalkability(float x, float y, int w, int h, TMap& map, int footprintID)
 
   int result = 1;
   for (float dy = -ry; dy <= ry; dy += 1.0f) {
+    const float cy = cy0 + dy;
+    if (!(cy >= 0 && cy < MAP_HEIGHT)) continue;
+    // Inside the map: cells and pixels are small whole numbers.
+    const int row = static_cast<int>(cy), py = static_cast<int>(cy * 32.0f);
     for (float dx = -rx; dx <= rx; dx += 1.0f) {
-      const float cx = cx0 + dx, cy = cy0 + dy;
-      if (!(cx >= 0 && cy >= 0 && cx < MAP_WIDTH && cy < MAP_HEIGHT)) continue;
-      // Inside the map: cells and pixels are small whole numbers.
-      const int col = static_cast<int>(cx), row = static_cast<int>(cy);
-      const int px = static_cast<int>(cx * 32.0f), py = static_cast<int>(cy * 32.0f);
-      if (!RectsOverlap(fx, fy, w, h, px, py, 32, 32) || !footprint) continue;
+      const float cx = cx0 + dx;
+      if (!(cx >= 0 && cx < MAP_WIDTH)) continue;
+      const int col = static_cast<int>(cx), px = static_cast<int>(cx * 32.0f);
+      if (!RectsOverlap(fx, fy, w, h, px, py, 32, 32)) continue;
       if (CellBlocksActor(map.mapTile[col][row], px, py, *foot, fx, fy)) result = 0;
       if (CellBlocksActor(map.mapFeature[col][row], px, py, *foot, fx, fy)) result = 0;
     }
