@@ -10,22 +10,23 @@
 
 namespace {
 
-// The image of tile id, without a copy of its pointer: null when there is none.
-const TImage* MaskImage(int id, const TImagePtr*& image) {
+// The image of tile id, without a copy of its pointer; null when the tile or its image is
+// missing.
+const TImagePtr* MaskImage(int id) {
   const TTile* tile = TileAt(id);
-  image = tile ? &tile->image : nullptr;
-  return image ? image->get() : nullptr;
+  return tile && tile->image ? &tile->image : nullptr;
 }
 
 // True when the cell blocks at (px, py) against the footprint F placed at (fx, fy).
 bool CellBlocksActor(const TMapTile& cell, int px, int py, const TImagePtr& F, int fx, int fy) {
   if (cell.walkability != 0 || cell.tileID < 0) return false;
-  const TImagePtr* mask = nullptr;
-  return MaskImage(cell.tileID, mask) && ImagesCollide(*mask, px, py, 0, F, fx, fy, 0);
+  const TImagePtr* mask = MaskImage(cell.tileID);
+  return mask && ImagesCollide(*mask, px, py, 0, F, fx, fy, 0);
 }
 
 // The cell index of a real cell coordinate: whole part of x / 32, as a real, which is
-// (x - x mod 32) / 32. The positions tested lie within a few thousand pixels of the field.
+// (x - x mod 32) / 32. The positions tested are held by the field's bounds (and a footprint's
+// int size), so x / 32 is within the int range.
 float CellOf(float x) { return static_cast<float>(static_cast<int>(x / 32.0f)); }
 
 }  // namespace
@@ -36,11 +37,10 @@ bool FootprintInField(double x, double y, int fw, int fh) {
 
 int CheckWalkability(float x, float y, int w, int h, TMap& map, int footprintID) {
   if (!std::isfinite(x) || !std::isfinite(y)) return 0;
-  const TImagePtr* foot = nullptr;
-  const TImage* footprint = MaskImage(footprintID, foot);
-  const int fw = footprint ? footprint->width : 0, fh = footprint ? footprint->height : 0;
+  const TImagePtr* foot = MaskImage(footprintID);
+  const int fw = foot ? (*foot)->width : 0, fh = foot ? (*foot)->height : 0;
   if (!FootprintInField(x, y, fw, fh)) return 0;
-  if (!footprint) return 1;  // no mask: nothing can meet it
+  if (!foot) return 1;  // no mask: nothing can meet it
 
   const float footX = x + static_cast<float>(fw - 32);
   const float footY = y + static_cast<float>(fh - 32);

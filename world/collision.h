@@ -4,8 +4,8 @@
 
 #include "world/map.h"
 
-// 1 when the two rectangles (left, top, width, height) overlap or touch, else 0. Called
-// before every pixel test, so it is made where it is called.
+// 1 when the two rectangles (left, top, width, height) overlap or touch, else 0. Inline: it
+// is the pre-test of every pixel test.
 inline int RectsOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2) {
   // The edges in 64 bits: a box far out (a position that saturated at the int range) has an
   // edge beyond it, which 32 bits cannot hold.
