@@ -6,6 +6,22 @@
 
 TLogicStep LogicStep = &MoveActors;
 
+namespace {
+
+// Real time that one pass may spend catching up: once its steps have taken this long, the
+// ticks it has not run yet are dropped, so that a frame is drawn and an event taken at least
+// this often (after the step that passed it) whatever a tick costs.
+constexpr int32_t kMostCatchUpMs = 100;
+
+// Milliseconds since the clock last measured or was reset. LastTime holds a reading of the
+// wrapping counter, so the difference is taken in the counter's own arithmetic.
+int32_t SpentSince(const TFixedRateLogic& clock) {
+  const auto last = static_cast<uint32_t>(static_cast<int32_t>(clock.LastTime));
+  return static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - last);
+}
+
+}  // namespace
+
 float ccCalcMSPerFrame(int rate) { return static_cast<float>(1000.0 / rate); }
 
 int TFixedRateLogic::Init() {
@@ -48,6 +64,9 @@ int MainLogicLoop() {
   for (int i = 0; i < whole; ++i) {
     clock.SetDelta(1.0f);
     LogicStep();
+    // Slow ticks: time is measured from this pass's Calc, or from a reset that a screen
+    // opened by the step made, so the time spent in that screen does not count.
+    if (SpentSince(clock) >= kMostCatchUpMs) return 0;
   }
   const double fraction = std::fmod(clock.NumTicks, 1.0);
   if (fraction > 0.0) {

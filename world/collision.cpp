@@ -8,28 +8,26 @@
 #include "platform/system/text.h"
 #include "world/tile.h"
 
-int RectsOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2) {
-  // The edges in 64 bits: a box far out (a position that saturated at the int range) has an
-  // edge beyond it, which 32 bits cannot hold.
-  const auto edge = [](int at, int size) { return int64_t{at} + size; };
-  if (x1 > edge(x2, w2)) return 0;
-  if (edge(x1, w1) < x2) return 0;
-  if (y1 > edge(y2, h2)) return 0;
-  if (edge(y1, h1) < y2) return 0;
-  return 1;
-}
-
 namespace {
+
+// The image of tile id, without a copy of its pointer; null when the tile or its image is
+// missing.
+const TImagePtr* MaskImage(int id) {
+  const TTile* tile = TileAt(id);
+  return tile && tile->image ? &tile->image : nullptr;
+}
 
 // True when the cell blocks at (px, py) against the footprint F placed at (fx, fy).
 bool CellBlocksActor(const TMapTile& cell, int px, int py, const TImagePtr& F, int fx, int fy) {
   if (cell.walkability != 0 || cell.tileID < 0) return false;
-  TImagePtr mask = TileImage(cell.tileID);
-  return mask && F && ImagesCollide(mask, px, py, 0, F, fx, fy, 0);
+  const TImagePtr* mask = MaskImage(cell.tileID);
+  return mask && ImagesCollide(*mask, px, py, 0, F, fx, fy, 0);
 }
 
-// The cell index of a real cell coordinate: whole part of x / 32, as a real.
-float CellOf(float x) { return (x - std::fmod(x, 32.0f)) / 32.0f; }
+// The cell index of a real cell coordinate: whole part of x / 32, as a real, which is
+// (x - x mod 32) / 32. The positions tested are held by the field's bounds (and a footprint's
+// int size), so x / 32 is within the int range.
+float CellOf(float x) { return static_cast<float>(static_cast<int>(x / 32.0f)); }
 
 }  // namespace
 
@@ -39,9 +37,10 @@ bool FootprintInField(double x, double y, int fw, int fh) {
 
 int CheckWalkability(float x, float y, int w, int h, TMap& map, int footprintID) {
   if (!std::isfinite(x) || !std::isfinite(y)) return 0;
-  TImagePtr F = TileImage(footprintID);
-  const int fw = ImageWidth(F), fh = ImageHeight(F);
+  const TImagePtr* foot = MaskImage(footprintID);
+  const int fw = foot ? (*foot)->width : 0, fh = foot ? (*foot)->height : 0;
   if (!FootprintInField(x, y, fw, fh)) return 0;
+  if (!foot) return 1;  // no mask: nothing can meet it
 
   const float footX = x + static_cast<float>(fw - 32);
   const float footY = y + static_cast<float>(fh - 32);
@@ -51,14 +50,17 @@ int CheckWalkability(float x, float y, int w, int h, TMap& map, int footprintID)
 
   int result = 1;
   for (float dy = -ry; dy <= ry; dy += 1.0f) {
+    const float cy = cy0 + dy;
+    if (!(cy >= 0 && cy < MAP_HEIGHT)) continue;
+    // Inside the map: cells and pixels are small whole numbers.
+    const int row = static_cast<int>(cy), py = static_cast<int>(cy * 32.0f);
     for (float dx = -rx; dx <= rx; dx += 1.0f) {
-      const float cx = cx0 + dx, cy = cy0 + dy;
-      if (!(cx >= 0 && cy >= 0 && cx < MAP_WIDTH && cy < MAP_HEIGHT)) continue;
-      const int col = FloatToInt(cx), row = FloatToInt(cy);
-      const int px = FloatToInt(cx * 32.0f), py = FloatToInt(cy * 32.0f);
+      const float cx = cx0 + dx;
+      if (!(cx >= 0 && cx < MAP_WIDTH)) continue;
+      const int col = static_cast<int>(cx), px = static_cast<int>(cx * 32.0f);
       if (!RectsOverlap(fx, fy, w, h, px, py, 32, 32)) continue;
-      if (CellBlocksActor(map.mapTile[col][row], px, py, F, fx, fy)) result = 0;
-      if (CellBlocksActor(map.mapFeature[col][row], px, py, F, fx, fy)) result = 0;
+      if (CellBlocksActor(map.mapTile[col][row], px, py, *foot, fx, fy)) result = 0;
+      if (CellBlocksActor(map.mapFeature[col][row], px, py, *foot, fx, fy)) result = 0;
     }
   }
   return result;

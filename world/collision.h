@@ -1,8 +1,21 @@
 #pragma once
 // Walkability, flyability and trigger lookup against the map's cells.
+#include <cstdint>
+
 #include "world/map.h"
 
-int RectsOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
+// 1 when the two rectangles (left, top, width, height) overlap or touch, else 0. Inline: it
+// is the pre-test of every pixel test.
+inline int RectsOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2) {
+  // The edges in 64 bits: a box far out (a position that saturated at the int range) has an
+  // edge beyond it, which 32 bits cannot hold.
+  const auto edge = [](int at, int size) { return int64_t{at} + size; };
+  if (x1 > edge(x2, w2)) return 0;
+  if (edge(x1, w1) < x2) return 0;
+  if (y1 > edge(y2, h2)) return 0;
+  if (edge(y1, h1) < y2) return 0;
+  return 1;
+}
 // True when a footprint of fw x fh at (x, y) lies where actors may stand on the field.
 bool FootprintInField(double x, double y, int fw, int fh);
 int CheckWalkability(float x, float y, int w, int h, TMap& map, int footprintID);

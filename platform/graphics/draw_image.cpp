@@ -5,16 +5,6 @@
 #include "platform/graphics/blend.h"
 #include "platform/graphics/draw_internal.h"
 
-bool GetFrame(const TImagePtr& image, int frame, TFrameSource& out) {
-  if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return false;
-  const TPixmap* pm = image->frames[frame].get();
-  if (!pm) return false;
-  out.pixmap = pm;
-  out.width = std::min(image->width, pm->width);
-  out.height = std::min(image->height, pm->height);
-  return out.width > 0 && out.height > 0;
-}
-
 TClip ClipOf(const TGraphics& g) {
   const TPixmap& b = *g.backBuffer;
   const long long right = static_cast<long long>(g.viewX) + g.viewWidth;

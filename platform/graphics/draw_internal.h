@@ -15,7 +15,15 @@ struct TFrameSource {
   int width = 0, height = 0;
 };
 // False for a null image, a frame out of range or a frame without pixels.
-bool GetFrame(const TImagePtr& image, int frame, TFrameSource& out);
+inline bool GetFrame(const TImagePtr& image, int frame, TFrameSource& out) {
+  if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return false;
+  const TPixmap* pm = image->frames[frame].get();
+  if (!pm) return false;
+  out.pixmap = pm;
+  out.width = image->width < pm->width ? image->width : pm->width;
+  out.height = image->height < pm->height ? image->height : pm->height;
+  return out.width > 0 && out.height > 0;
+}
 
 // Pixels of the context's back buffer that drawing may touch: viewport within the buffer.
 struct TClip {
@@ -52,6 +60,12 @@ void SampleRow(const TFrameSource& f, const TPixelMap& map, int py, int x0, int 
     piece(px, n, samples);
   }
 }
+
+// ImagesCollide2 through the pixel maps of drawing, whatever the rotation and scale: the way
+// turned and scaled frames are tested, which frames neither turned nor scaled answer alike.
+int ImagesCollideByPixelMaps(const TImagePtr& image1, int x1, int y1, int frame1, float rotation1,
+                             float scaleX1, float scaleY1, const TImagePtr& image2, int x2, int y2,
+                             int frame2, float rotation2, float scaleX2, float scaleY2);
 
 // Where the context's origin, scale and rotation put the image's handle drawn at (x, y).
 TPlacement PlaceImage(const TGraphics& g, const TImage& image, float x, float y);

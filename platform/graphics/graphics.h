@@ -25,12 +25,18 @@ using TPixmapPtr = std::shared_ptr<TPixmap>;
 // Image flags. -1 selects the default flags: masked and filtered.
 enum { FILTEREDIMAGE = 1, MIPMAPPEDIMAGE = 2, MASKEDIMAGE = 4, DYNAMICIMAGE = 8 };
 
+struct TSolidMask;
+
 class TImage {
 public:
   int width = 0, height = 0;        // size of one frame
   int flags = 0;
   float handleX = 0, handleY = 0;   // the point of the image placed on the drawing position
   std::vector<TPixmapPtr> frames;
+  // The solid pixels of each frame as bits, which collision tests of frames neither turned
+  // nor scaled compare a row at a time: made from the frame's pixels by the first such test,
+  // and dropped by LockImage, whose pixmap may change them.
+  mutable std::vector<std::shared_ptr<const TSolidMask>> solidMasks;
 };
 using TImagePtr = std::shared_ptr<TImage>;
 
@@ -77,7 +83,9 @@ TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, 
                         int cellCount, int flags = -1, std::string* why = nullptr);
 // A blank image; its frames get their (transparent) pixmaps when first locked.
 TImagePtr CreateImage(int width, int height, int frames = 1, int flags = -1);
-// The pixmap of a frame, to read or change in place; null for a missing image or frame.
+// The pixmap of a frame, to read or change in place; null for a missing image or frame. A
+// collision test sees pixels changed through it until the frame is next tested; lock the
+// frame again to change it after that.
 TPixmapPtr LockImage(const TImagePtr& image, int frame = 0);
 // Null images measure 0.
 int ImageWidth(const TImagePtr& image);

@@ -166,6 +166,8 @@ TPixmapPtr LockImage(const TImagePtr& image, int frame) {
   if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return nullptr;
   TPixmapPtr& pixmap = image->frames[frame];
   if (!pixmap) pixmap = std::make_shared<TPixmap>(image->width, image->height);
+  // The caller may change the pixels: the frame's collision mask is made again when needed.
+  if (static_cast<size_t>(frame) < image->solidMasks.size()) image->solidMasks[frame].reset();
   return pixmap;
 }
 

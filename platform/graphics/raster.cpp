@@ -51,10 +51,9 @@ TPixelMap::TPixelMap(double sourceWidth, double sourceHeight, const TPlacement& 
 
   axis_ = c == 1 && p.scaleX == 1 && p.scaleY == 1;
   if (axis_) {
-    // Texel of pixel px is floor(px + 0.5 - left), left = x - handleX.
     const double left = p.x - p.handleX, top = p.y - p.handleY;
-    offX = -FloorToInt(0.5 - left);
-    offY = -FloorToInt(0.5 - top);
+    offX = AxisOffset(p.x, p.handleX);
+    offY = AxisOffset(p.y, p.handleY);
     offGrid_ = left != std::floor(left) || top != std::floor(top);
     bx0 = offX;
     by0 = offY;

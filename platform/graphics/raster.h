@@ -4,6 +4,7 @@
 // is covered when its centre maps back inside the source; the texel it shows is the one that
 // centre falls in. Drawing and ImagesCollide both go through TPixelMap, so a pixel that
 // drawing covers is exactly the pixel that collision tests.
+#include <algorithm>
 #include <cstdint>
 
 struct TPlacement {
@@ -16,6 +17,17 @@ struct TPlacement {
 // The turn of an angle in degrees, in [0, 360): two angles of the same turn place a frame on
 // exactly the same pixels.
 double TurnOf(double degrees);
+
+// Unturned and unscaled, a frame whose handle (finite) lands on the position shows its texel
+// column 0 on this pixel column (row 0 on this row, for the vertical position and handle):
+// the pixel whose centre falls in that texel. The texel of pixel px is
+// floor(px + 0.5 - (position - handle)); offsets far outside any buffer are held at 2^28.
+inline int AxisOffset(double position, double handle) {
+  constexpr double kLimit = 1 << 28;
+  const double t = std::clamp(0.5 - (position - handle), -kLimit, kLimit);
+  const int whole = static_cast<int>(t);  // toward zero; floor is one less below zero
+  return -(whole - (whole > t ? 1 : 0));
+}
 
 class TPixelMap {
 public:

@@ -105,6 +105,27 @@ TEST_F(FrameLoop, MenuTags) {
   EXPECT_EQ(log, (std::vector<std::string>{"save", "load0", "options0", "inventory"}));
 }
 
+// Ticks that cost more real time than they stand for (40 ms for a tick of 33): a key pressed
+// while they run is taken by the next frame a tenth of a second of ticks later, and the
+// player walks on the tick after it, instead of after the fifty ticks of a whole catch-up.
+TEST_F(FrameLoop, SlowTicksStillTakeAKeyWithinATenthOfASecond) {
+  static int32_t pressedAt, walkedAt;
+  pressedAt = walkedAt = -1;
+  LogicStep = [] {
+    if (pressedAt < 0) {
+      pressedAt = MilliSecs();
+      PostEvent(EVENT_KEYDOWN, 39);
+    }
+    AdvanceManualClock(40);
+    if (walkedAt < 0 && player->speedX == 6.0f) walkedAt = MilliSecs();
+    return 0;
+  };
+  AdvanceManualClock(2000);  // a stall: fifty ticks to catch up
+  for (int pass = 0; pass < 100 && walkedAt < 0; ++pass) MainGameLoopPass();
+  ASSERT_GE(walkedAt, 0) << "the key was never taken";
+  EXPECT_LE(walkedAt - pressedAt, 100 + 2 * 40);
+}
+
 // Answers a question dialog with the keys given, one per empty queue. (The pump is copied
 // before each call, so its position is kept outside it.)
 void Answer(std::vector<int> keys) {

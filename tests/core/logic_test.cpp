@@ -1,5 +1,6 @@
 // The fixed-rate logic clock on a manual clock: whole ticks, the fractional pass, the
-// catch-up limits, a clock running backwards and resets between and inside passes.
+// catch-up limits, a clock running backwards, resets between and inside passes, and ticks
+// that cost real time.
 #include <gtest/gtest.h>
 #include <vector>
 #include "core/globals.h"
@@ -9,10 +10,16 @@ namespace {
 
 std::vector<float> deltas;           // Delta seen by each world update of the last pass
 int resetOnCall = 0;                 // the update of this number resets the clock (0: none)
+int32_t screenMs = 0;                // time spent in the screen that resets it
+int32_t stepMs = 0;                  // real time each update takes
 
 int RecordingStep() {
   deltas.push_back(Delta);
-  if (static_cast<int>(deltas.size()) == resetOnCall) FixedRateLogic->Init();
+  AdvanceManualClock(stepMs);
+  if (static_cast<int>(deltas.size()) == resetOnCall) {
+    AdvanceManualClock(screenMs);
+    FixedRateLogic->Init();
+  }
   return 0;
 }
 
@@ -24,6 +31,8 @@ protected:
     savedStep = LogicStep;
     LogicStep = &RecordingStep;
     resetOnCall = 0;
+    screenMs = 0;
+    stepMs = 0;
     Delta = 0.0f;
   }
   void TearDown() override {
@@ -121,6 +130,57 @@ TEST_F(LogicClock, ResetInsideAPassKeepsTheCountAndDropsTheFraction) {
   EXPECT_EQ(got, (std::vector<float>{1.0f, 1.0f, 1.0f}));
   EXPECT_EQ(FixedRateLogic->NumTicks, 0.0);
   EXPECT_EQ(Delta, 1.0f);
+}
+
+// Catching up stops once a pass has spent a tenth of a second on its updates, after the
+// update that passed it: the updates not run and the fractional one are dropped.
+TEST_F(LogicClock, SlowUpdatesStopTheCatchUpAfterATenthOfASecond) {
+  const struct {
+    int32_t stepMs;
+    int32_t at;   // reading of the pass, after Init at 1000
+    size_t runs;  // updates the pass makes
+  } cases[] = {
+      {0, 3000, 50},   // free updates: all fifty of a two-second stall
+      {1, 3000, 50},   // fifty updates of 1 ms fit
+      {2, 3000, 50},   // the fiftieth ends at exactly 100 ms
+      {3, 3000, 34},   // 34 x 3 = 102 ms
+      {40, 3000, 3},   // updates slower than a tick: 40, 80, 120 ms
+      {99, 1050, 2},   // 1.5 ticks: the whole update leaves 1 ms, the fraction is still run
+      {100, 1100, 1},  // 3.0 ticks, the first update takes the whole tenth
+      {2500, 3000, 1}, // an update slower than any bound still runs once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stepMs << " ms an update, pass at " << c.at);
+    SetManualClock(1000);
+    FixedRateLogic->Init();
+    stepMs = c.stepMs;
+    const std::vector<float> got = PassAt(c.at);
+    EXPECT_EQ(got.size(), c.runs);
+    for (size_t i = 0; i + 1 < got.size(); ++i) EXPECT_EQ(got[i], 1.0f);
+  }
+}
+
+// A stall that repeats the previous count no longer feeds itself: each pass of slow updates
+// runs only as many as fit its tenth of a second, however long the previous one took.
+TEST_F(LogicClock, SlowUpdatesDoNotSpiral) {
+  FixedRateLogic->Init();
+  stepMs = 1700;  // the cost of a tick whose triggers each move a thousand NPCs
+  int32_t at = 1000 + 40;
+  for (int pass = 0; pass < 5; ++pass) {
+    EXPECT_EQ(PassAt(at).size(), 1u) << "pass " << pass;
+    at = MilliSecs();
+  }
+}
+
+// The time a screen opened by an update stays open is not time spent on updates: the count
+// fixed before it is still run in full once the screen has reset the clock.
+TEST_F(LogicClock, TimeInAScreenDoesNotStopTheCatchUp) {
+  FixedRateLogic->Init();
+  resetOnCall = 1;
+  screenMs = 10000;
+  stepMs = 1;
+  const std::vector<float> got = PassAt(1110);  // 3.3 ticks
+  EXPECT_EQ(got, (std::vector<float>{1.0f, 1.0f, 1.0f}));
 }
 
 // The flicker after a hit lasts 25 of the actor's paces, and a pace comes at the first step

@@ -1,3 +1,6 @@
+#include <random>
+
+#include "platform/graphics/draw_internal.h"
 #include "support.h"
 
 TEST(GfxCollide, TouchingEdgesAndOverlaps) {
@@ -124,4 +127,77 @@ TEST_F(GfxTest, CollisionMatchesDrawnPixels) {
     }
     EXPECT_GT(lit, 10) << c.degrees;
   }
+}
+
+// Frames neither turned nor scaled are compared as rows of bits: every answer is the one
+// that the pixel maps of drawing give, for random masks (one word a row and several, sparse
+// and dense, alpha about the threshold), handles on and off whole pixels, offsets around the
+// overlap and frames that are there or not.
+TEST(GfxCollide, UprightFramesAnswerAsThePixelMaps) {
+  std::mt19937 random(54);
+  const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const auto image = [&] {
+    const int w = pick(0, 3) ? pick(1, 64) : pick(65, 150), h = pick(1, 40), frames = pick(1, 3);
+    const int density = pick(1, 99);
+    TImagePtr img = CreateImage(w, h, frames);
+    for (int f = 0; f < frames; ++f) {
+      if (pick(0, 9) == 0) continue;  // a frame without pixels
+      TPixmapPtr pm = LockImage(img, f);
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const uint32_t alpha = pick(0, 99) < density ? pick(128, 255) : pick(0, 127);
+          WritePixel(pm, x, y, alpha << 24);
+        }
+      }
+    }
+    const float handles[] = {0, 0.5f, 1, 3.25f, -2, static_cast<float>(w) / 2, 17.75f};
+    SetImageHandle(img, handles[pick(0, 6)], handles[pick(0, 6)]);
+    return img;
+  };
+  const float turns[] = {0, 360, -360, 720};
+  int hits = 0, misses = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    TImagePtr a = image(), b = image();
+    for (int place = 0; place < 20; ++place) {
+      const int x1 = pick(-5, 5), y1 = pick(-5, 5);
+      const int x2 = x1 + pick(-b->width - 3, a->width + 3), y2 = y1 + pick(-b->height - 3, a->height + 3);
+      const int f1 = pick(0, ImageFrames(a)), f2 = pick(0, ImageFrames(b));  // the last is none
+      const float r1 = turns[pick(0, 3)], r2 = turns[pick(0, 3)];
+      const int want = ImagesCollideByPixelMaps(a, x1, y1, f1, 0, 1, 1, b, x2, y2, f2, 0, 1, 1);
+      const auto where = [&] {
+        return testing::Message() << "trial " << trial << ": " << a->width << " x " << a->height
+                                  << " at (" << x1 << ", " << y1 << ") frame " << f1 << " handle ("
+                                  << a->handleX << ", " << a->handleY << "); " << b->width << " x "
+                                  << b->height << " at (" << x2 << ", " << y2 << ") frame " << f2
+                                  << " handle (" << b->handleX << ", " << b->handleY << ")";
+      };
+      ASSERT_EQ(ImagesCollide(a, x1, y1, f1, b, x2, y2, f2), want) << where();
+      ASSERT_EQ(ImagesCollide2(a, x1, y1, f1, r1, 1, 1, b, x2, y2, f2, r2, 1, 1), want) << where();
+      ASSERT_EQ(ImagesCollide(b, x2, y2, f2, a, x1, y1, f1), want) << where();
+      (want ? hits : misses)++;
+    }
+  }
+  EXPECT_GT(hits, 5000) << misses;
+  EXPECT_GT(misses, 20000) << hits;
+}
+
+// What a test finds follows the pixels: a frame changed through LockImage after it was
+// tested, or given another pixmap, is tested with its new pixels.
+TEST(GfxCollide, ChangedFramesAreTestedWithTheirNewPixels) {
+  TImagePtr wall = SolidImage(32, 32), dot = SolidImage(1, 1);
+  EXPECT_EQ(ImagesCollide(wall, 0, 0, 0, dot, 5, 5, 0), 1);
+  WritePixel(LockImage(wall), 5, 5, 0);
+  EXPECT_EQ(ImagesCollide(wall, 0, 0, 0, dot, 5, 5, 0), 0);
+  EXPECT_EQ(ImagesCollide(wall, 0, 0, 0, dot, 6, 5, 0), 1);
+  wall->frames[0] = CreatePixmap(32, 32);
+  EXPECT_EQ(ImagesCollide(wall, 0, 0, 0, dot, 6, 5, 0), 0);
+  // A frame narrower than its pixmap is tested on its own columns only.
+  TPixmapPtr wide = CreatePixmap(40, 1);
+  WritePixel(wide, 35, 0, 0xFF000000u);
+  wall->frames[0] = wide;
+  wall->width = 32;
+  wall->height = 1;
+  TImagePtr bar = SolidImage(40, 1);
+  EXPECT_EQ(ImagesCollide(wall, 0, 0, 0, bar, 0, 0, 0), 0);
+  EXPECT_EQ(ImagesCollideByPixelMaps(wall, 0, 0, 0, 0, 1, 1, bar, 0, 0, 0, 0, 1, 1), 0);
 }
