@@ -22,7 +22,8 @@ namespace {
 // A triggers.dat of 9 lines.
 const TQuestNames kNames{{{"grass", 2}, {"wall", 4}, {"plate", 25}, {"treetop", 6}},
                          {{"village_entry.lua", 2}, {"plate.lua", 4}},
-                         9};
+                         9,
+                         {}};
 
 std::string Grid(const std::string& special) {
   std::string grid;
@@ -176,7 +177,9 @@ TEST_F(MapDescriptionTest, TheDocumentedExampleAndItsMistake) {
   ASSERT_EQ(example.size(), 23u);
   const TQuestNames names{
       {{"grass", 0}, {"wall", 1}, {"water", 2}, {"treetop", 3}, {"sign", 4}, {"path", 5}},
-      {{"meadow_entry.lua", 1}, {"read_sign.lua", 2}, {"to_garden.lua", 3}}};
+      {{"meadow_entry.lua", 1}, {"read_sign.lua", 2}, {"to_garden.lua", 3}},
+      3,
+      {}};
   auto build = [&](const std::vector<std::string>& text, std::string& error) {
     std::ofstream out(dir / "meadow.txt");
     for (const std::string& line : text) out << line << "\n";
