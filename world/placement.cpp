@@ -21,7 +21,8 @@ void SayIfStuck(const TActor& npc) {
   // The cell of the footprint's top-left corner, which lies at the sprite's bottom right.
   const TImagePtr footprint = TileImage(npc.footprintID);
   const double fx = npc.X + ImageWidth(footprint) - 32, fy = npc.Y + ImageHeight(footprint) - 32;
-  const std::string name = WorkingCopyName(currentMap->mapFile);
+  const std::string& file = currentMap->mapFile;
+  const std::string name = WorkingCopyName(file).empty() ? file : WorkingCopyName(file);
   const std::string where = FootprintInField(npc.X, npc.Y, ImageWidth(footprint),
                                              ImageHeight(footprint))
                                 ? "its footprint meets a cell that blocks (at column " +
@@ -33,6 +34,6 @@ void SayIfStuck(const TActor& npc) {
   SayOnce((place.empty() ? std::string("An NPC") : place + " puts an NPC") + " named \"" +
           npc.name + "\" at x " + std::to_string(static_cast<long long>(npc.X)) + ", y " +
           std::to_string(static_cast<long long>(npc.Y)) + " of " +
-          (name.empty() ? currentMap->mapFile : name) + " where it cannot stand: " + where +
+          (name.empty() ? "the map in play" : name) + " where it cannot stand: " + where +
           ", so it stays there for good");
 }
