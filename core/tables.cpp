@@ -282,7 +282,8 @@ std::string ItemNumbers() {
     i = j + 1;
   }
   std::string said = "only " + runs[0];
-  for (size_t i = 1; i < runs.size(); ++i) said += (i + 1 == runs.size() ? " and " : ", ") + runs[i];
+  for (size_t i = 1; i < runs.size(); ++i)
+    said += (i + 1 == runs.size() ? " and " : ", ") + runs[i];
   return said;
 }
 

@@ -229,8 +229,8 @@ TEST(MapFile, TriggerNumbersBeyondTheTriggerTableAreSaidAtLoad) {
   const std::string note = " is not in triggers.dat, which has 2 lines: a trigger number runs "
                            "from 1 to 2, and 0 is none; ";
   const std::string m = dir + "/m.map, ";
-  const std::string said = m + "its entry trigger: trigger 3" + note + "entering it runs nothing\n" +
-                           m + "column 4, row 5: trigger 9" + note +
+  const std::string said = m + "its entry trigger: trigger 3" + note +
+                           "entering it runs nothing\n" + m + "column 4, row 5: trigger 9" + note +
                            "touching the cell runs nothing\n" + m +
                            "column 0, row 12: trigger -1" + note +
                            "talking to the cell runs nothing\n";

@@ -415,11 +415,10 @@ TEST_F(Tables, NpcKindsWithSpeedsThatAreNotFiniteAreLeftOut) {
   testing::internal::CaptureStderr();
   const std::vector<TActorPtr> kinds = LoadNPCs(dat, true);
   const std::string left = " is not a finite number; kind ";
+  const std::string none = " is left out, and AddNPC of it adds nothing\n";
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            dat + ":2: the speed across" + left + "0 is left out, and AddNPC of it adds nothing\n" +
-                dat + ":3: the speed down" + left + "1 is left out, and AddNPC of it adds nothing\n" +
-                dat + ":4: the walking speed" + left +
-                "2 is left out, and AddNPC of it adds nothing\n");
+            dat + ":2: the speed across" + left + "0" + none + dat + ":3: the speed down" + left +
+                "1" + none + dat + ":4: the walking speed" + left + "2" + none);
   ASSERT_EQ(kinds.size(), 4u);
   EXPECT_EQ(kinds[0], nullptr);
   EXPECT_EQ(kinds[2], nullptr);

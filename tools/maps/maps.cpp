@@ -73,10 +73,7 @@ const char* const kTriggerNames =
 bool Trigger(const TQuestNames& names, const std::string& s, int& value, std::string& error) {
   if (Number(s, value)) {
     if (value >= 0 && value <= names.triggerLines) return true;
-    const std::string lines = std::to_string(names.triggerLines);
-    error = "trigger " + s + " is not in triggers.dat, which has " + lines +
-            (names.triggerLines == 1 ? " line" : " lines") + ": a trigger number runs from 1 to " +
-            lines + ", and 0 is none";
+    error = UnknownTriggerNote(value, static_cast<size_t>(names.triggerLines));
     return false;
   }
   const auto it = names.triggers.find(s);
