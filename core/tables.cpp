@@ -61,6 +61,19 @@ bool LooksLikeComment(std::string_view text) {
   return false;
 }
 
+// What the line tables call their entries, in the order of TLineTable.
+struct TLineTableKind {
+  const char* file;
+  const char* entry;    // "the script of trigger"
+  const char* entries;  // "every trigger"
+};
+constexpr TLineTableKind kLineTables[] = {
+    {"tiles.dat", "tile", "every tile"},
+    {"sounds.dat", "sound", "every sound"},
+    {"music.dat", "track", "every track"},
+    {"triggers.dat", "the script of trigger", "every trigger"},
+};
+
 // What is said of a record line that is not blank and holds another number of fields than 17.
 std::string FieldsNote(const std::string& where, const TRecordFields& fields,
                        const TRecordKind& kind) {
@@ -143,8 +156,16 @@ const std::string& FolderOr(const std::string TConfig::*field) {
 
 std::vector<TTilePtr> LoadImages(const std::string& path) {
   std::vector<TTilePtr> tiles;
-  ReadRecords(path, true, [&tiles](size_t, std::string_view record) {
+  const std::string& folder = FolderOr(&TConfig::imageDir);
+  ReadRecords(path, true, [&](size_t number, std::string_view record) {
     const std::string line(record);
+    const std::string comment =
+        CommentLineNote(TLineTable::tiles, path, number, tiles.size(), line, folder);
+    if (!comment.empty()) {
+      WriteError(comment);
+      tiles.push_back(TTile::Create(nullptr, 1, 0));
+      return;
+    }
     // File name, frame count, frame rate: only the first two commas separate.
     const int first = Instr(line, ",");
     const int second = first ? Instr(line, ",", first + 1) : 0;
@@ -156,7 +177,7 @@ std::vector<TTilePtr> LoadImages(const std::string& path) {
     }
     int frames = StringToInt(count);
     if (frames < 1) frames = 1;
-    TImagePtr image = LoadTileImage(FolderOr(&TConfig::imageDir) + name, frames);
+    TImagePtr image = LoadTileImage(folder + name, frames);
     tiles.push_back(TTile::Create(image, frames, StringToInt(rate)));
   });
   return tiles;
@@ -167,21 +188,37 @@ std::vector<TSoundPtr> LoadSounds(const std::string& path, int flags) {
   const std::string& folder = FolderOr(flags == 1 ? &TConfig::musicDir : &TConfig::soundDir);
   std::vector<TSoundPtr> sounds;
   for (const std::string& line : lines) {
+    const std::string comment = CommentLineNote(TLineTable::sounds, path, sounds.size() + 1,
+                                                sounds.size(), line, folder);
+    if (!comment.empty()) WriteError(comment);
     // An empty line keeps a number free: a place without a sound, by design.
-    sounds.push_back(line.empty() ? nullptr : LoadQuestSound(folder + line, flags));
+    const bool none = line.empty() || !comment.empty();
+    sounds.push_back(none ? nullptr : LoadQuestSound(folder + line, flags));
   }
   return sounds;
 }
 
 std::vector<std::string> LoadMusic(const std::string& path) {
   std::vector<std::string> tracks;
-  for (const std::string& line : ReadLines(path)) tracks.push_back(FolderOr(&TConfig::musicDir) + line);
+  const std::string& folder = FolderOr(&TConfig::musicDir);
+  for (const std::string& line : ReadLines(path)) {
+    const std::string comment = CommentLineNote(TLineTable::music, path, tracks.size() + 1,
+                                                tracks.size(), line, folder);
+    if (!comment.empty()) WriteError(comment);
+    tracks.push_back(folder + line);
+  }
   return tracks;
 }
 
 std::vector<std::string> LoadTriggers(const std::string& path) {
   std::vector<std::string> triggers{""};
-  for (std::string& line : ReadLines(path)) triggers.push_back(std::move(line));
+  const std::string& folder = FolderOr(&TConfig::triggerDir);
+  for (std::string& line : ReadLines(path)) {
+    const std::string comment = CommentLineNote(TLineTable::triggers, path, triggers.size(),
+                                                triggers.size(), line, folder);
+    if (!comment.empty()) WriteError(comment);
+    triggers.push_back(std::move(line));
+  }
   return triggers;
 }
 
@@ -190,7 +227,12 @@ std::vector<TItemPtr> LoadItems(const std::string& path) {
   for (auto& item : items) item = std::make_shared<TItem>();
   size_t slot = 1;
   for (const std::string& line : ReadLines(path)) {
-    if (slot >= items.size()) break;
+    if (slot >= items.size()) {
+      WriteError(path + ":" + std::to_string(slot) + ": item.dat holds items in slots 1 to " +
+                 std::to_string(items.size() - 1) +
+                 ": this line and those after it are not read");
+      break;
+    }
     const std::vector<std::string> f = Fields(path, slot, line, kItemLine);
     items[slot++] = TItem::Create(
         StringToInt(f[0]), f[1], Replace(f[2], "~", ","), StringToInt(f[3]), StringToInt(f[4]),
@@ -199,6 +241,50 @@ std::vector<TItemPtr> LoadItems(const std::string& path) {
         StringToFloat(f[13]), StringToInt(f[14]), StringToInt(f[15]), StringToInt(f[16]));
   }
   return items;
+}
+
+std::string CommentLineNote(TLineTable table, const std::string& path, size_t number,
+                            size_t entry, const std::string& line, const std::string& folder) {
+  if (!LooksLikeComment(line) || FileType(folder + line) != FILETYPE_NONE) return "";
+  const TLineTableKind& kind = kLineTables[static_cast<int>(table)];
+  return path + ":" + std::to_string(number) + ": " + kind.file +
+         (table == TLineTable::tiles ? " takes comments only after //" : " takes no comments") +
+         ": this line is read as " + kind.entry + " " + std::to_string(entry) + ", and " +
+         kind.entries + " after it has moved down one";
+}
+
+std::string UnknownTriggerNote(int64_t trigger, size_t lines) {
+  const std::string count = std::to_string(lines);
+  return "trigger " + std::to_string(trigger) + " is not in triggers.dat, which has " + count +
+         (lines == 1 ? " line" : " lines") + ": a trigger number runs from 1 to " + count +
+         ", and 0 is none";
+}
+
+bool TriggerBeyondTable(int32_t trigger) {
+  return !Trigger.empty() && trigger != 0 &&
+         (trigger < 0 || static_cast<size_t>(trigger) >= Trigger.size());
+}
+
+std::string ItemNumbers() {
+  std::vector<int32_t> numbers;
+  for (const TItemPtr& item : gameItem)
+    if (item && item->itemID != 0) numbers.push_back(item->itemID);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  if (numbers.empty()) return "and no items";
+  // Runs of following numbers, "1 to 5"; the last joined with "and".
+  std::vector<std::string> runs;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    runs.push_back(std::to_string(numbers[i]) +
+                   (j > i ? " to " + std::to_string(numbers[j]) : ""));
+    i = j + 1;
+  }
+  std::string said = "only " + runs[0];
+  for (size_t i = 1; i < runs.size(); ++i)
+    said += (i + 1 == runs.size() ? " and " : ", ") + runs[i];
+  return said;
 }
 
 std::vector<std::string> TextLines(const std::string& bytes) {
@@ -259,10 +345,29 @@ TActorPtr NPCOfFields(const TRecordFields& split) {
       whole(NPC_DAMAGE), whole(NPC_DEATH_TRIGGER), whole(NPC_TALK_TRIGGER), whole(NPC_ITEM));
 }
 
-std::vector<TActorPtr> LoadNPCs(const std::string& path, bool required) {
+const char* NonFiniteSpeed(const TRecordFields& fields) {
+  constexpr struct {
+    size_t field;
+    const char* name;
+  } speeds[] = {{4, "the speed across"}, {5, "the speed down"}, {12, "the walking speed"}};
+  for (const auto& speed : speeds)
+    if (!std::isfinite(StringToFloat(std::string(fields.field[speed.field])))) return speed.name;
+  return nullptr;
+}
+
+std::vector<TActorPtr> LoadNPCs(const std::string& path, bool kinds) {
   std::vector<TActorPtr> actors;
-  ReadRecords(path, required, [&](size_t number, std::string_view line) {
-    actors.push_back(NPCOfFields(SplitSaid(path, number, line, kNPCLine)));
+  ReadRecords(path, kinds, [&](size_t number, std::string_view line) {
+    const TRecordFields split = SplitSaid(path, number, line, kNPCLine);
+    const char* speed = kinds ? NonFiniteSpeed(split) : nullptr;
+    if (speed) {
+      WriteError(path + ":" + std::to_string(number) + ": " + speed +
+                 " is not a finite number; kind " + std::to_string(actors.size()) +
+                 " is left out, and AddNPC of it adds nothing");
+      actors.push_back(nullptr);
+      return;
+    }
+    actors.push_back(NPCOfFields(split));
   });
   return actors;
 }

@@ -104,14 +104,16 @@ uint8_t TScriptArgs::Byte(int n) const { return static_cast<uint8_t>(Int(n) & 0x
 
 float TScriptArgs::Real(int n) const { return static_cast<float>(Number(n)); }
 
-void SayNothingDone(lua_State* L, const std::string& why) {
+void SayNothingDone(lua_State* L, const std::string& why) { SayOfCall(L, "does nothing: " + why); }
+
+void SayOfCall(lua_State* L, const std::string& what) {
   // Said once: a command in a movement trigger is called on every tick. A script that names
   // ever new numbers could fill the memory of what was said, which is forgotten past a bound.
   static std::set<std::string> said;
   constexpr size_t kMostRemembered = 1024;
   const std::string place = ScriptPlace(L);
-  const std::string line = "'" + Called(L, -1).name + "'" + (place.empty() ? "" : " in " + place) +
-                           " does nothing: " + why;
+  const std::string line =
+      "'" + Called(L, -1).name + "'" + (place.empty() ? "" : " in " + place) + " " + what;
   if (said.count(line)) return;
   if (said.size() == kMostRemembered) said.clear();
   said.insert(line);

@@ -31,6 +31,9 @@ public:
 // with the script and line: "'PlayMusic' in Triggers/x.lua at line 3 does nothing: music.dat
 // has no track 9, only 0 to 2". `why` is the part after "does nothing: ".
 void SayNothingDone(lua_State* L, const std::string& why);
+// The same for a command that does its work all the same: "'SetObject' in Triggers/x.lua at
+// line 3 " + `what`, said once.
+void SayOfCall(lua_State* L, const std::string& what);
 // "only 0 to 2" ("only 0", or "and no lines" for an empty table): the numbers a 0-based
 // table of `size` entries has.
 std::string TableNumbers(size_t size);

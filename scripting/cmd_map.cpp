@@ -2,8 +2,10 @@
 // copy of any map in the working folder, read and written back on every call.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/globals.h"
+#include "core/tables.h"
 #include "scripting/args.h"
 #include "scripting/command_list.h"
 #include "transitions/map_path.h"
@@ -75,6 +77,10 @@ int LUA_SetObject(lua_State* L) {
   EditMap(map, [&](TMap& m) {
     TObject& cell = m.mapObject[x][y];
     if (mode == 0 && cell.trigger != 0) return false;
+    if ((interaction == 1 || interaction == 2) && TriggerBeyondTable(trigger))
+      SayOfCall(L, "sets column " + std::to_string(x) + ", row " + std::to_string(y) + " of " +
+                       map + " to trigger " + std::to_string(trigger) + ", which runs nothing: " +
+                       UnknownTriggerNote(trigger, Trigger.size() - 1));
     cell.tileID = tileID;
     cell.walkability = walkability;
     cell.trigger = trigger;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/globals.h"
+#include "core/tables.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "scripting/args.h"
@@ -98,7 +99,8 @@ int LUA_GiveItem(lua_State* L) {
   const int32_t number = args.Int(1);
   bool known = number == 0;  // 0 is no item
   for (const TItemPtr& item : gameItem) known = known || (item && item->itemID == number);
-  if (!known) SayNothingDone(L, "item.dat has no item " + std::to_string(number));
+  if (!known)
+    SayNothingDone(L, "item.dat has no item " + std::to_string(number) + ", " + ItemNumbers());
   if (player) player->GiveItem(number);
   return NoResult;
 }

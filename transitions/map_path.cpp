@@ -3,6 +3,7 @@
 
 #include "core/working_folder.h"
 #include "platform/system/app.h"
+#include "scripting/commands.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ std::string MapNameRefusal(const std::string& map) {
 bool MapNameInWorkingFolder(const std::string& map) {
   const std::string refusal = MapNameRefusal(map);
   if (refusal.empty()) return true;
-  WriteError("Refused the map \"" + map + "\": " + refusal + ".");
+  const std::string place = RunningScriptPlace();
+  WriteError("Refused the map \"" + map + "\": " + refusal +
+             (place.empty() ? "" : "; " + place + " asked for it") + ".");
   return false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/tables.h"
 #include "core/working_folder.h"
 #include "dialogs/dialogs.h"
 #include "platform/files/files.h"
@@ -13,6 +14,7 @@
 #include "platform/system/app.h"
 #include "platform/system/text.h"
 #include "scripting/commands.h"
+#include "world/said_once.h"
 #include "world/tile.h"
 
 TMapPtr TMap::Create() {
@@ -96,6 +98,44 @@ std::string MapOpenFailure(const std::string& path) {
   return said + asked;
 }
 
+// A file shorter than a map reads as zeros from where it ends: said with the first cell that
+// is not wholly in it.
+void SayCutShort(const std::string& path, int64_t size) {
+  if (size >= MAP_FILE_SIZE) return;
+  std::string from = "its header and every cell";
+  if (size >= 16) {
+    const int64_t cell = (size - 16) / 29;
+    from = "its cells from column " + std::to_string(cell % MAP_WIDTH) + ", row " +
+           std::to_string(cell / MAP_WIDTH) + " on";
+  }
+  SayOnce(path + " is " + std::to_string(size) + " bytes where a map file has " +
+          std::to_string(MAP_FILE_SIZE) + ": it is cut short, and " + from +
+          " read as 0: tile 0 on the ground, feature and object layers, blocking where tile "
+          "0's picture is solid, and no trigger");
+}
+
+// Trigger numbers of the map that triggers.dat does not have run nothing: the map's own
+// three, and those of its touch and talk cells, each said once with its place.
+void SayUnknownTriggers(const TMap& map, const std::string& path) {
+  const auto say = [&](const std::string& place, int32_t trigger, const char* runs) {
+    if (TriggerBeyondTable(trigger))
+      SayOnce(path + ", " + place + ": " + UnknownTriggerNote(trigger, Trigger.size() - 1) +
+              "; " + runs);
+  };
+  say("its entry trigger", map.mapEntryTrigger, "entering it runs nothing");
+  say("its clear trigger", map.mapClearTrigger, "clearing it runs nothing");
+  say("its exit trigger", map.mapExitTrigger, "leaving it runs nothing");
+  for (int y = 0; y < MAP_HEIGHT; ++y) {
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      const TObject& cell = map.mapObject[x][y];
+      if (cell.interaction != 1 && cell.interaction != 2) continue;
+      say("column " + std::to_string(x) + ", row " + std::to_string(y), cell.trigger,
+          cell.interaction == 1 ? "touching the cell runs nothing" :
+                                  "talking to the cell runs nothing");
+    }
+  }
+}
+
 }  // namespace
 
 int TMap::DrawMap(float offsetX, float offsetY) {
@@ -137,6 +177,7 @@ bool TMap::LoadMapFile(const std::string& path) {
     DisplayText(path + " does not exist.", 255, 255, 255, "", 0, 0);
     return false;
   }
+  SayCutShort(path, StreamSize(stream));
   BigEndianStream(stream);
   mapID = ReadInt(stream);
   mapEntryTrigger = ReadInt(stream);
@@ -162,6 +203,7 @@ bool TMap::LoadMapFile(const std::string& path) {
     }
   }
   CloseStream(stream);
+  SayUnknownTriggers(*this, path);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "world/update.h"
 #include "core/globals.h"
 #include "world/collision.h"
+#include "world/placement.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int MoveActors() {
 int AddNPC(int type, float x, float y, const std::string& name) {
   if (type < 0 || static_cast<size_t>(type) >= npcType.size() || !npcType[type]) return 0;
   npcList.AddLast(npcType[type]->CopyActor(name, x, y));
+  SayIfStuck(*npcList.Last());
   return 0;
 }
 

@@ -22,7 +22,8 @@ namespace {
 // A triggers.dat of 9 lines.
 const TQuestNames kNames{{{"grass", 2}, {"wall", 4}, {"plate", 25}, {"treetop", 6}},
                          {{"village_entry.lua", 2}, {"plate.lua", 4}},
-                         9};
+                         9,
+                         {}};
 
 std::string Grid(const std::string& special) {
   std::string grid;
@@ -176,7 +177,9 @@ TEST_F(MapDescriptionTest, TheDocumentedExampleAndItsMistake) {
   ASSERT_EQ(example.size(), 23u);
   const TQuestNames names{
       {{"grass", 0}, {"wall", 1}, {"water", 2}, {"treetop", 3}, {"sign", 4}, {"path", 5}},
-      {{"meadow_entry.lua", 1}, {"read_sign.lua", 2}, {"to_garden.lua", 3}}};
+      {{"meadow_entry.lua", 1}, {"read_sign.lua", 2}, {"to_garden.lua", 3}},
+      3,
+      {}};
   auto build = [&](const std::vector<std::string>& text, std::string& error) {
     std::ofstream out(dir / "meadow.txt");
     for (const std::string& line : text) out << line << "\n";
@@ -251,6 +254,26 @@ TEST(MapToolTest, BuildsDescriptionsIntoTheQuestsMapsFolder) {
                      ":1: cell '.': in 'ground=sand', unknown tile 'sand': a tile is a "
                      "picture's file name as it stands in tiles.dat, without \".png\"\n");
   EXPECT_FALSE(fs::exists(quest / "Maps/bad.map"));
+
+  // A comment line of triggers.dat is said as the game says it, and is no trigger's name; the
+  // trigger after it has its number still.
+  const std::string triggers = (quest / "Triggers/triggers.dat").string();
+  std::ofstream(triggers) << "# the scripts\ndeath.lua\nentry.lua\n";
+  std::ofstream(quest / "MapText/named.txt")
+      << "entry # the scripts\ncell . ground=grass\ngrid\n" << Grid(std::string(20, '.'));
+  const std::string said = "corvel_maps: " + triggers +
+                           ":1: triggers.dat takes no comments: this line is read as the script "
+                           "of trigger 1, and every trigger after it has moved down one\n";
+  std::tie(status, err) = build("first.txt");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err, said);
+  map->LoadMap((quest / "Maps/first.map").string());
+  EXPECT_EQ(map->mapEntryTrigger, 3);
+  std::tie(status, err) = build("named.txt");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, said + "corvel_maps: " + (quest / "MapText/named.txt").string() +
+                     ":1: in the entry trigger, unknown trigger '#': a trigger is a script's "
+                     "name as it stands in triggers.dat, or a trigger number\n");
   fs::remove_all(quest);
 }
 

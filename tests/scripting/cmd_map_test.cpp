@@ -167,6 +167,37 @@ TEST_F(MapCommandTest, SetObjectModesAndRefusedCalls) {
   EXPECT_EQ(currentMap->mapObject[4][5].interaction, 1);
 }
 
+// SetObject sets a touch or talk cell to a trigger number that triggers.dat (9 lines) does not
+// have all the same, and says once with its script and line that the cell runs nothing.
+TEST_F(MapCommandTest, SetObjectOfATriggerBeyondTheTableIsSaidWithItsScript) {
+  const std::string at = "'SetObject' in " + LuaTempPath("snippet.lua") + " at line 1 sets ";
+  const std::string lines = " is not in triggers.dat, which has 9 lines: a trigger number runs "
+                            "from 1 to 9, and 0 is none\n";
+  const struct {
+    const char* script;
+    int trigger;
+    std::string said;
+  } cases[] = {
+      {"SetObject('field.map', 2, 3, 1, 1, 10, 1, 1)", 10,
+       at + "column 2, row 3 of field.map to trigger 10, which runs nothing: trigger 10" + lines},
+      {"for i = 1, 3 do SetObject('_current', 6, 7, 1, 1, -4, 2, 1) end", -4,
+       at + "column 6, row 7 of _current to trigger -4, which runs nothing: trigger -4" + lines},
+      {"SetObject('_current', 6, 7, 1, 1, 9, 2, 1)", 9, ""},
+      {"SetObject('_current', 6, 7, 1, 1, 0, 2, 1)", 0, ""},
+      {"SetObject('_current', 6, 7, 1, 1, 12, 0, 1)", 12, ""},  // a cell that triggers nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RunLua(c.script), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+  }
+  TMapPtr m = TMap::Create();
+  m->LoadMap(path);
+  EXPECT_EQ(m->mapObject[2][3].trigger, 10);
+  EXPECT_EQ(currentMap->mapObject[6][7].trigger, 12);
+}
+
 // An edit of a map that cannot be read shows its box and writes nothing: a blank map would
 // otherwise take the missing map's name.
 TEST_F(MapCommandTest, AMissingWorkingCopyIsNotWritten) {

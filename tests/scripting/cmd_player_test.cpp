@@ -143,7 +143,7 @@ TEST_F(PlayerCommandTest, NumbersBeyondTheirTablesAreSaidOnce) {
       {"PlaySound(9)", "'PlaySound" + at + "sounds.dat has no sound 9, only 0 to 1\n"},
       {"PlaySound(-1)", "'PlaySound" + at + "sounds.dat has no sound -1, only 0 to 1\n"},
       {"AddNPC(7, 'bear', 10, 10)", "'AddNPC" + at + "npc.dat has no kind 7, only 0 to 1\n"},
-      {"GiveItem(30)", "'GiveItem" + at + "item.dat has no item 30\n"},
+      {"GiveItem(30)", "'GiveItem" + at + "item.dat has no item 30, only 1 to 3\n"},
       {"PlaySound(1) GiveItem(0) AddNPC(1, 'w', 10, 10)", ""},
   };
   for (const auto& c : cases) {

@@ -46,7 +46,8 @@ TEST_F(MapNamesTest, NamesThatClimbOutOfTheWorkingFolderAreRefused) {
     EXPECT_EQ(RunLua("after = nil " + c.command + " after = true"), trip ? 0 : 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Refused the map \"" + c.name +
-                  "\": its \"..\" would lead out of the working folder.\n");
+                  "\": its \"..\" would lead out of the working folder; " +
+                  LuaTempPath("snippet.lua") + " at line 1 asked for it.\n");
     EXPECT_EQ(LuaGlobal("after"), trip ? "nil" : "true");
     EXPECT_EQ(currentMap, inPlay);
     EXPECT_EQ(currentMap->mapFile, temp + "a.map");

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
 #include "dialogs/dialogs.h"
@@ -158,7 +160,13 @@ TEST(MapFile, ShortFileReadsMissingBytesAsZeroAndLongFileIgnoresTheRest) {
   WriteFileBytes(dir + "/short.map", full.substr(0, 16 + 29 + 18));
   TMapPtr map = TMap::Create();
   FillDistinct(*map);
+  testing::internal::CaptureStderr();
   map->LoadMap(dir + "/short.map");
+  map->LoadMap(dir + "/short.map");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            dir + "/short.map is 63 bytes where a map file has 7556: it is cut short, and its "
+                  "cells from column 1, row 0 on read as 0: tile 0 on the ground, feature and "
+                  "object layers, blocking where tile 0's picture is solid, and no trigger\n");
   EXPECT_EQ(map->mapID, 77);
   EXPECT_EQ(map->mapTile[0][0].tileID, source->mapTile[0][0].tileID);
   EXPECT_EQ(map->mapOverlay[0][0].alpha, source->mapOverlay[0][0].alpha);
@@ -178,7 +186,9 @@ TEST(MapFile, ShortFileReadsMissingBytesAsZeroAndLongFileIgnoresTheRest) {
 
   WriteFileBytes(dir + "/long.map", full + std::string(100, '\x7f'));
   TMapPtr longMap = TMap::Create();
+  testing::internal::CaptureStderr();
   longMap->LoadMap(dir + "/long.map");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ExpectSameCells(*source, *longMap, true);
 }
 
@@ -187,11 +197,53 @@ TEST(MapFile, EmptyFileLoadsAllZero) {
   WriteFileBytes(dir + "/empty.map", "");
   TMapPtr map = TMap::Create();
   FillDistinct(*map);
+  testing::internal::CaptureStderr();
   map->LoadMap(dir + "/empty.map");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            dir + "/empty.map is 0 bytes where a map file has 7556: it is cut short, and its "
+                  "header and every cell read as 0: tile 0 on the ground, feature and object "
+                  "layers, blocking where tile 0's picture is solid, and no trigger\n");
   EXPECT_EQ(map->mapID, 0);
   EXPECT_EQ(map->mapExitTrigger, 0);
   EXPECT_EQ(map->mapObject[19][12].tileID, 0);
   EXPECT_EQ(map->mapOverlay[19][12].alpha, 0.0f);
+}
+
+// A trigger number that triggers.dat does not have runs nothing: said at load with the map
+// and the cell (or which of the map's own triggers), once. A number on a cell that triggers
+// nothing, and every number before the trigger table is loaded, are not said.
+TEST(MapFile, TriggerNumbersBeyondTheTriggerTableAreSaidAtLoad) {
+  const std::string dir = ScratchDir("map_triggers");
+  const std::vector<std::string> savedTriggers = Trigger;
+  TMapPtr source = TMap::Create();
+  source->mapEntryTrigger = 3;
+  source->mapExitTrigger = 2;
+  const struct {
+    int x, y, interaction, trigger;
+  } cells[] = {{4, 5, 1, 9}, {0, 12, 2, -1}, {7, 7, 0, 40}, {8, 8, 1, 2}};
+  for (const auto& c : cells) {
+    source->mapObject[c.x][c.y].interaction = static_cast<uint8_t>(c.interaction);
+    source->mapObject[c.x][c.y].trigger = c.trigger;
+  }
+  source->SaveMap(dir + "/m.map", 0);
+  const std::string note = " is not in triggers.dat, which has 2 lines: a trigger number runs "
+                           "from 1 to 2, and 0 is none; ";
+  const std::string m = dir + "/m.map, ";
+  const std::string said = m + "its entry trigger: trigger 3" + note +
+                           "entering it runs nothing\n" + m + "column 4, row 5: trigger 9" + note +
+                           "touching the cell runs nothing\n" + m +
+                           "column 0, row 12: trigger -1" + note +
+                           "talking to the cell runs nothing\n";
+  for (const auto& [triggers, expected] :
+       {std::pair{std::vector<std::string>{}, std::string()},
+        std::pair{std::vector<std::string>{"", "a.lua", "b.lua"}, said},
+        std::pair{std::vector<std::string>{"", "a.lua", "b.lua"}, std::string()}}) {
+    Trigger = triggers;
+    testing::internal::CaptureStderr();
+    TMap::Create()->LoadMap(dir + "/m.map");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+  }
+  Trigger = savedTriggers;
 }
 
 TEST(MapFile, SaveReplacesTheFileWhole) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,10 +220,16 @@ TEST_F(Tables, ItemTableSlotsFromLineOne) {
 TEST_F(Tables, ItemTableIgnoresLinesPastSlot47AndMissingFile) {
   std::string dat;
   for (int k = 1; k <= 60; ++k) dat += std::to_string(k) + ",Item,,2,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  testing::internal::CaptureStderr();
   const std::vector<TItemPtr> items = LoadItems(Write("item.dat", dat));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            quest_ + "/item.dat:48: item.dat holds items in slots 1 to 47: this line and those "
+                     "after it are not read\n");
   ASSERT_EQ(items.size(), 48u);
   EXPECT_EQ(items[47]->itemID, 47);
   EXPECT_EQ(items[0]->itemID, 0);
+  gameItem = items;
+  EXPECT_EQ(ItemNumbers(), "only 1 to 47");
 
   const std::vector<TItemPtr> none = LoadItems(quest_ + "/none.dat");
   ASSERT_EQ(none.size(), 48u);
@@ -326,4 +333,99 @@ TEST_F(Tables, NpcTableRecordsCommentsAndConversions) {
 
   EXPECT_TRUE(LoadNPCs(quest_ + "/none.npc").empty());
   EXPECT_TRUE(LoadNPCs(Write("empty.npc", "")).empty());
+}
+
+// A line that begins as a comment does, in a table that reads it as an entry, is said once at
+// start as the table's line and what it does to the numbers after it; the entry keeps its
+// number and names nothing. A file of that name, or a comment tiles.dat cuts, says nothing.
+TEST_F(Tables, CommentLinesOfLineTablesAreSaidAsTheTablesLines) {
+  SavePng(SolidImage(32, 32), 1, settings->imageDir + "solid.png");
+  WriteFileBytes(settings->soundDir + "hit.wav", SilentWav());
+  WriteFileBytes(settings->soundDir + "#2.wav", SilentWav());
+  const std::string tiles = Write("Images/tiles.dat", "// kept out\n# the tiles\nsolid.png,1,0\n");
+  const std::string sounds = Write("sounds.dat", "hit.wav\n; effects\n#2.wav\n");
+  const std::string music = Write("music.dat", "-- tracks\r\nmeadow.ogg\n");
+  const std::string triggers = Write("triggers.dat", "death.lua\n// scripts\n/* more */\n");
+  const struct {
+    const char* table;
+    std::function<size_t()> load;
+    size_t entries;
+    std::string said;
+  } cases[] = {
+      {"tiles", [&] { return LoadImages(tiles).size(); }, 2,
+       tiles + ":2: tiles.dat takes comments only after //: this line is read as tile 0, and "
+               "every tile after it has moved down one\n"},
+      {"sounds", [&] { return LoadSounds(sounds, 0).size(); }, 3,
+       sounds + ":2: sounds.dat takes no comments: this line is read as sound 1, and every "
+                "sound after it has moved down one\n"},
+      {"music", [&] { return LoadMusic(music).size(); }, 2,
+       music + ":1: music.dat takes no comments: this line is read as track 0, and every track "
+               "after it has moved down one\n"},
+      {"triggers", [&] { return LoadTriggers(triggers).size(); }, 4,
+       triggers + ":2: triggers.dat takes no comments: this line is read as the script of "
+                  "trigger 2, and every trigger after it has moved down one\n" +
+           triggers + ":3: triggers.dat takes no comments: this line is read as the script of "
+                      "trigger 3, and every trigger after it has moved down one\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.load(), c.entries);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+  }
+  const std::vector<TTilePtr> loaded = LoadImages(tiles);
+  EXPECT_EQ(loaded[0]->image, nullptr);
+  EXPECT_NE(loaded[1]->image, nullptr);
+  const std::vector<TSoundPtr> effects = LoadSounds(sounds, 0);
+  EXPECT_EQ(effects[1], nullptr);
+  EXPECT_NE(effects[2], nullptr);  // "#2.wav" is a file
+}
+
+// The item numbers a message gives: runs of following numbers, whatever the slots' order.
+TEST_F(Tables, ItemNumbersSayTheRunsTheTableHolds) {
+  const struct {
+    std::vector<int> ids;
+    std::string said;
+  } cases[] = {
+      {{}, "and no items"},
+      {{4}, "only 4"},
+      {{2, 1, 3}, "only 1 to 3"},
+      {{1, 2, 3, 5, 9, 10, 7}, "only 1 to 3, 5, 7 and 9 to 10"},
+      {{0, 6, 6}, "only 6"},
+  };
+  for (const auto& c : cases) {
+    gameItem.assign(48, nullptr);
+    for (size_t k = 0; k < c.ids.size(); ++k)
+      gameItem[k + 1] = TItem::Create(c.ids[k], "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(ItemNumbers(), c.said);
+  }
+}
+
+// npc.dat's speeds are reals: one that is not finite is said at start with its file, line and
+// field, and its kind is left empty as the slot door leaves such an NPC out; the kinds after
+// it keep their numbers. An NPC status file is read as it stands.
+TEST_F(Tables, NpcKindsWithSpeedsThatAreNotFiniteAreLeftOut) {
+  ScopedTiles tiles({MakeTile(SolidImage(32, 32))});
+  const std::string dat = Write("npc.dat",
+                                "// kinds\n"
+                                "0,0,1,1,nan,0,1,A,1,1,0,0,2,0,0,0,0\n"
+                                "0,0,1,1,0,-inf,1,B,1,1,0,0,2,0,0,0,0\n"
+                                "0,0,1,1,0,0,1,C,1,1,0,0,1e39,0,0,0,0\n"
+                                "0,0,1,1,1e38,0,1,D,1,1,0,0,2.5,0,0,0,0\n");
+  testing::internal::CaptureStderr();
+  const std::vector<TActorPtr> kinds = LoadNPCs(dat, true);
+  const std::string left = " is not a finite number; kind ";
+  const std::string none = " is left out, and AddNPC of it adds nothing\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            dat + ":2: the speed across" + left + "0" + none + dat + ":3: the speed down" + left +
+                "1" + none + dat + ":4: the walking speed" + left + "2" + none);
+  ASSERT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(kinds[0], nullptr);
+  EXPECT_EQ(kinds[2], nullptr);
+  ASSERT_NE(kinds[3], nullptr);
+  EXPECT_EQ(kinds[3]->name, "D");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadNPCs(dat).size(), 4u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

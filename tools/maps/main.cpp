@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   if (!ReadQuestNames((quest / "Images/tiles.dat").string(),
                       (quest / "Triggers/triggers.dat").string(), names, error))
     return Fail(error);
+  for (const std::string& note : names.notes)
+    std::fprintf(stderr, "corvel_maps: %s\n", note.c_str());
   std::error_code ec;
   std::filesystem::create_directories(quest / "Maps", ec);
   if (ec) return Fail("cannot make " + (quest / "Maps").string() + ": " + ec.message());

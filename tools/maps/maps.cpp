@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "core/tables.h"
 #include "world/map.h"
 
 namespace {
@@ -72,10 +73,7 @@ const char* const kTriggerNames =
 bool Trigger(const TQuestNames& names, const std::string& s, int& value, std::string& error) {
   if (Number(s, value)) {
     if (value >= 0 && value <= names.triggerLines) return true;
-    const std::string lines = std::to_string(names.triggerLines);
-    error = "trigger " + s + " is not in triggers.dat, which has " + lines +
-            (names.triggerLines == 1 ? " line" : " lines") + ": a trigger number runs from 1 to " +
-            lines + ", and 0 is none";
+    error = UnknownTriggerNote(value, static_cast<size_t>(names.triggerLines));
     return false;
   }
   const auto it = names.triggers.find(s);
@@ -183,7 +181,16 @@ bool ReadQuestNames(const std::string& tilesDat, const std::string& triggersDat,
   }
   lines.clear();
   if (!ReadLines(triggersDat, lines)) return error = "cannot read " + triggersDat, false;
-  for (size_t i = 0; i < lines.size(); ++i) names.triggers[lines[i]] = static_cast<int>(i + 1);
+  const std::string folder = std::filesystem::path(triggersDat).parent_path().string();
+  const std::string scripts = folder.empty() ? "" : folder + "/";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string note =
+        CommentLineNote(TLineTable::triggers, triggersDat, i + 1, i + 1, lines[i], scripts);
+    if (note.empty())
+      names.triggers[lines[i]] = static_cast<int>(i + 1);
+    else
+      names.notes.push_back(note);
+  }
   names.triggerLines = static_cast<int>(lines.size());
   return true;
 }

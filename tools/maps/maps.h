@@ -11,6 +11,9 @@ struct TQuestNames {
   std::map<std::string, int> tiles;
   std::map<std::string, int> triggers;
   int triggerLines = 0;
+  // What the game says of the tables at its start that touches the names: a line of
+  // triggers.dat that looks like a comment (it is no trigger's name, but takes its number).
+  std::vector<std::string> notes;
 };
 
 // Reads "tiles.dat" and "triggers.dat" the way the game counts their lines.

@@ -4,8 +4,8 @@
 // picture larger than the bound it is given. None of them allocates a picture before it has
 // checked the declared size against the bound and the data. A file of its kind that it does
 // not read gives `why` the reason, as an author can act on it: what the file is, then what is
-// read ("an RLE8 BMP: uncompressed BMPs are read"); damaged data and other kinds leave `why`
-// empty.
+// read ("an RLE8 BMP: uncompressed BMPs are read"); a PNG cut short says so; other damage and
+// other kinds leave `why` empty.
 #include <cstddef>
 #include <cstdint>
 #include <string>

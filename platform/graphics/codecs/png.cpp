@@ -27,6 +27,7 @@ struct TPngRead {
   uint8_t* data = nullptr;
   png_bytep* rows = nullptr;
   int width = 0, height = 0;
+  bool cutShort = false;  // the file ended before what it had begun
 };
 
 void Quiet(png_structp, png_const_charp) {}
@@ -36,7 +37,10 @@ void Quiet(png_structp, png_const_charp) {}
 
 void ReadMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* r = static_cast<TPngRead*>(png_get_io_ptr(png));
-  if (count > r->size - r->pos) png_error(png, "unexpected end of file");
+  if (count > r->size - r->pos) {
+    r->cutShort = true;
+    png_error(png, "unexpected end of file");
+  }
   std::memcpy(out, r->bytes + r->pos, count);
   r->pos += count;
 }
@@ -52,7 +56,8 @@ bool ReadPng(TPngRead& r) {
   if (!PixelsFit(w, h, r.bound, r.why)) return false;
   // Every row is stored with its filter byte.
   const uint64_t raw = (static_cast<uint64_t>(png_get_rowbytes(r.png, r.info)) + 1) * h;
-  if (raw > kMaxDeflateRatio * r.size) return false;
+  // A file too small to hold its rows, even at deflate's best, ends before its picture does.
+  if (raw > kMaxDeflateRatio * r.size) return r.cutShort = true, false;
   const int type = png_get_color_type(r.png, r.info);
   png_set_expand(r.png);  // palette, low-bit grey and tRNS to 8-bit channels with alpha
   png_set_strip_16(r.png);
@@ -102,6 +107,9 @@ TPixmapPtr DecodePng(const std::vector<uint8_t>& data, TPixelBound* bound, std::
   r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
   if (r.png) r.info = png_create_info_struct(r.png);
   const bool ok = r.png && r.info && ReadPng(r);
+  if (!ok && r.cutShort && why)
+    *why = "a PNG cut short: its file of " + std::to_string(data.size()) +
+           " bytes ends before its picture does";
   TPixmapPtr out;
   if (ok) {
     out = std::make_shared<TPixmap>(r.width, r.height);

@@ -564,6 +564,27 @@ TEST_F(ImageFormats, KnownKindsThatAreNotReadSayWhy) {
     std::vector<uint8_t> row(2500, 0);
     png_write_row(png, row.data());
   });
+  // PNGs cut inside their picture data, right after the header, and inside the data of one
+  // whose rows could not fit in what is left.
+  const std::vector<uint8_t> png = testsupport::PngBytes([](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, 64, 64, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 0);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(64 * 3);
+    for (int y = 0; y < 64; ++y) {
+      for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint8_t>(x * 7 + y);
+      png_write_row(png, row.data());
+    }
+  });
+  const std::vector<uint8_t> cut(png.begin(), png.begin() + png.size() / 2);
+  const std::vector<uint8_t> header(png.begin(), png.begin() + 33);
+  const std::vector<uint8_t> large = testsupport::BlackPngBytes(4000, 4000);
+  const std::vector<uint8_t> largeHeader(large.begin(), large.begin() + 60);
+  auto cutShort = [](size_t size) {
+    return "a PNG cut short: its file of " + std::to_string(size) +
+           " bytes ends before its picture does";
+  };
   const std::string depths = ": 8-, 24- and 32-bit BMPs are read";
   const struct {
     const char* name;
@@ -582,6 +603,9 @@ TEST_F(ImageFormats, KnownKindsThatAreNotReadSayWhy) {
       {"12.jpg", jpeg12, "a 12-bit JPEG: JPEGs of 8-bit samples are read"},
       {"mapped.tga", tga, "a colour-mapped TGA: true-colour and grey TGAs are read"},
       {"wide.png", wide, "a picture of 20000 x 1 pixels: at most 16384 on a side are read"},
+      {"cut.png", cut, cutShort(cut.size())},
+      {"header.png", header, cutShort(33)},
+      {"large.png", largeHeader, cutShort(60)},
       // Damaged, or of no kind that is read.
       {"short.bmp", std::vector<uint8_t>(bmp24.begin(), bmp24.end() - 1), NotAnImage()},
       {"text.png", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, NotAnImage()},
