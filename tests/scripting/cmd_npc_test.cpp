@@ -113,10 +113,10 @@ TEST_F(NPCCommandTest, AddNPCKeepsToTheBoundsOfASlot) {
     std::string said;
     size_t added;
   } cases[] = {
-      {"AddNPC(0, '" + longest + "', 1, 1)", "", 3},
-      {"AddNPC(0, '" + longest + "n', 1, 1)",
+      {"AddNPC(0, '" + longest + "', 100, 100)", "", 3},
+      {"AddNPC(0, '" + longest + "n', 100, 100)",
        at + "the name holds more than 1024 bytes, the most an NPC's name may\n", 0},
-      {"AddNPC(0, '', 1, 1)", "", 3},
+      {"AddNPC(0, '', 100, 100)", "", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call.size());
@@ -130,13 +130,13 @@ TEST_F(NPCCommandTest, AddNPCKeepsToTheBoundsOfASlot) {
   Reset();
   testing::internal::CaptureStderr();
   EXPECT_EQ(Outcome("for i = 1, " + std::to_string(SLOT_NPCS + 3) +
-                    " do\nAddNPC(1, 'n' .. i, 1, 1)\nend r = 'done'"),
+                    " do\nAddNPC(1, 'n' .. i, 100, 100)\nend r = 'done'"),
             "done");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             at + "the map holds 1024 NPCs, the most a map may\n");
   EXPECT_EQ(npcList.Count(), SLOT_NPCS);
   EXPECT_EQ(npcList.Last()->name, "n1024");
-  ASSERT_EQ(RunLua("RemoveActor('n1') AddNPC(1, 'again', 1, 1)"), 1);
+  ASSERT_EQ(RunLua("RemoveActor('n1') AddNPC(1, 'again', 100, 100)"), 1);
   EXPECT_EQ(npcList.Last()->name, "again");
 }
 

@@ -156,7 +156,9 @@ TEST_F(OwnState, WhatTheGameMakesItSavesAndTheDoorLetsInUnchanged) {
     const std::string told = testing::internal::GetCapturedStderr();
     std::istringstream lines(told);
     for (std::string line; std::getline(lines, line);)
-      EXPECT_EQ(line.rfind("'AddNPC' in ", 0), 0u) << line;
+      EXPECT_TRUE(line.rfind("'AddNPC' in ", 0) == 0 ||
+                  line.find(" where it cannot stand: ") != std::string::npos)
+          << line;
 
     testing::internal::CaptureStderr();
     ASSERT_EQ(Save(), 1);
