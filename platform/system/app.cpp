@@ -1,6 +1,7 @@
 // Process-wide services: title, fatal errors, shutdown callbacks and platform start-up.
 #include "platform/system/app.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -103,4 +104,8 @@ void PlatformInit() {
   if (platformReady) return;
   platformReady = true;
   InstallTerminationHandlers();
+  // A reader that goes away (of standard output or error, or of a sound pipe) ends nothing:
+  // the write fails with EPIPE instead, the game's lines are dropped, and the sound library
+  // takes its failed write for a lost device.
+  std::signal(SIGPIPE, SIG_IGN);
 }

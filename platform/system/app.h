@@ -28,16 +28,20 @@ void SetQuitHandler(void (*handler)());
 // The terminate request has been answered (the exit question said "No"): the next SIGINT
 // asks again instead of ending the program.
 void AnswerTerminateRequest();
-// Acts at once on a signal that ends the program, as the event pump would: for long work that
-// takes no events, such as a running script. A first SIGINT is left for the pump to ask about.
-void ActOnTerminationSignals();
-// True when a signal has come that ActOnTerminationSignals would end the program for: the
-// long work can say first where it was.
+// True when a signal has come that ends the program (SIGTERM, SIGHUP, or a SIGINT while the
+// terminate request of an earlier one is unanswered): long work that takes no events, such
+// as a running script, can say where it was, then act with EndBySignal. A first SIGINT is
+// left for the event pump to ask about.
 bool TerminationDue();
+// Acts on the signals that TerminationDue reported, as the event pump would: the quit handler
+// runs (End() without one). What is acted on is what was checked, with any signal that came
+// since: nothing ends the program between the check and what the long work says after it.
+void EndBySignal();
 
 // True once for a first SIGINT that waits for the event pump: long work that takes no events
 // can say that it is waiting and that a second one ends the program.
 bool TakeInterruptNotice();
 
-// Brings the platform modules up (timers, events, audio drivers). Idempotent.
+// Brings the platform modules up (timers, events, audio drivers, the signals' handlers; SIGPIPE
+// is set aside). Idempotent.
 void PlatformInit();
