@@ -7,13 +7,20 @@
 // The application and window title.
 extern std::string AppTitle;
 
+// Everything the game writes to standard output and standard error goes through these two.
+// The texts may carry any file's or script's bytes (an NPC's name, a path): every control
+// character (ESC, BEL, CR, DEL, C1 codes such as 0x9B, raw or in their UTF-8 form) and every
+// byte that is not part of well-formed UTF-8 is written as \xHH, so that none reaches a
+// terminal as a control; printable ASCII and UTF-8 characters from U+00A0 up stay as they
+// are. A reader that has gone away drops the lines.
+//
 // Writes the text as one line to standard error, and after it each of `indented` on a line
-// of its own behind a tab, at once. The texts may carry any file's or script's bytes: every
-// control character (ESC, BEL, CR, DEL, C1 codes such as 0x9B, raw or in their UTF-8 form)
-// and every byte that is not part of well-formed UTF-8 is written as \xHH, so that none
-// reaches a terminal as a control; printable ASCII and UTF-8 characters from U+00A0 up stay
-// as they are. The tabs and line ends are the function's own.
+// of its own behind a tab, at once. The tabs and line ends are the function's own: the
+// text's own are escaped too.
 void WriteError(const std::string& text, const std::vector<std::string>& indented = {});
+// Writes the text and a line end to standard output, at once: a script's print. The text's
+// own tabs and line ends stay as they are.
+void WriteOutput(const std::string& text);
 // Writes the message to standard error, with `indented` as WriteError writes it, and ends the
 // process with exit status -1, closing the display and audio first.
 [[noreturn]] void RuntimeError(const std::string& message,

@@ -22,16 +22,24 @@ using testsupport::GameProcess;
 
 namespace {
 
-// Reads from the pipe until a line has come whole (or, with `anyByte`, one byte); false when
-// the time ran out first.
-bool ReadFirst(int reader, bool anyByte) {
+// Reads from the pipe until a line has come whole, or (with `sound`) until the wave writer's
+// samples are no longer silent: the title music plays through it. False when the time ran
+// out first.
+bool ReadFirst(int reader, bool sound) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::string wave;
   while (std::chrono::steady_clock::now() < end) {
     pollfd ready{reader, POLLIN, 0};
     if (poll(&ready, 1, 100) <= 0) continue;
     char byte;
     while (read(reader, &byte, 1) == 1) {
-      if (anyByte || byte == '\n') return true;
+      if (!sound) {
+        if (byte == '\n') return true;
+        continue;
+      }
+      wave += byte;
+      const size_t data = wave.find("data");
+      if (data != std::string::npos && wave.size() > data + 8 && byte != 0) return true;
     }
   }
   return false;
@@ -52,7 +60,7 @@ struct PipeCase {
   const char* name;
   const char* pipe;  // the file in the scratch folder that is a pipe
   std::string setup;  // the setup script
-  bool sound;  // the wave writer writes into the pipe while the title music plays
+  bool sound;  // the wave writer writes into the pipe; the reader goes once the music plays
   // What shows that the game went on after the reader left: a text on standard error, or
   // (when that is the pipe) on standard output.
   std::string goesOn;
@@ -75,7 +83,8 @@ TEST_P(ClosedPipe, EndsNothing) {
   if (c.sound) {
     fs::copy_file(fs::path(CORVEL_BINARY_DIR) / "Resources" / "Music" / "menu.ogg",
                   fs::path(root) / "Resources" / "Music" / "menu.ogg");
-    testsupport::WriteFileBytes(root + "/alsoft.conf", "[wave]\nfile = " + pipe + "\n");
+    testsupport::WriteFileBytes(root + "/alsoft.conf",
+                                "sample-type = int16\n[wave]\nfile = " + pipe + "\n");
     env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + root + "/alsoft.conf"};
   }
   GameProcess game(program, root + "/home", root, -1, env);
