@@ -104,6 +104,10 @@ void WriteOutput(const std::string& text) {
 
 void RuntimeError(const std::string& message, const std::vector<std::string>& indented) {
   WriteError(message, indented);
+  EndFailed();
+}
+
+void EndFailed() {
   RunShutdownCallbacks();
   std::exit(-1);
 }

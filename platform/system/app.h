@@ -25,6 +25,9 @@ void WriteOutput(const std::string& text);
 // process with exit status -1, closing the display and audio first.
 [[noreturn]] void RuntimeError(const std::string& message,
                                const std::vector<std::string>& indented = {});
+// Ends the process with exit status -1, closing the display and audio first: the end of a
+// fatal error that has been said.
+[[noreturn]] void EndFailed();
 // Ends the process with exit status 0, closing the display and audio first.
 [[noreturn]] void End();
 
