@@ -83,8 +83,10 @@ TEST_P(ClosedPipe, EndsNothing) {
   if (c.sound) {
     fs::copy_file(fs::path(CORVEL_BINARY_DIR) / "Resources" / "Music" / "menu.ogg",
                   fs::path(root) / "Resources" / "Music" / "menu.ogg");
-    testsupport::WriteFileBytes(root + "/alsoft.conf",
-                                "sample-type = int16\n[wave]\nfile = " + pipe + "\n");
+    // Without dither the samples stay 0 until the music plays.
+    testsupport::WriteFileBytes(
+        root + "/alsoft.conf",
+        "sample-type = int16\ndither = false\n[wave]\nfile = " + pipe + "\n");
     env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + root + "/alsoft.conf"};
   }
   GameProcess game(program, root + "/home", root, -1, env);
