@@ -35,6 +35,7 @@ protected:
 
   // Runs the game with HOME set to `home`, or with HOME unset when `home` is empty.
   Outcome Run(const std::string& home) {
+    fs::remove(root / "stderr.txt");  // an earlier run's, which would pass for this one's
     testsupport::GameProcess game(std::string(CORVEL_BINARY_DIR) + "/bin/corvel", home,
                                   root.string());
     Outcome o;

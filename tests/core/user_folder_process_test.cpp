@@ -134,6 +134,7 @@ TEST_F(UserFolderProcess, ADiskThatFillsAtStartUpEndsItWithTheReason) {
       disk.emplace(root + "/home/Documents", 16);
       if (!disk->Mounted()) GTEST_SKIP() << "a small disk needs root";
     }
+    fs::remove(root + "/stderr.txt");  // the case before's, which would pass for this one's
     GameProcess game(program, root + "/home", root, c.smallDisk ? -1 : 4096);
     const std::string prefix = "Could not copy " + root + "/bin/../Resources/Maps/";
     const std::string end = std::string(": ") + c.reason;
