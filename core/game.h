@@ -2,6 +2,7 @@
 // Start-up, game set-up, display, frame loop, drawing, keys, sound.
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "world/item.h"
 
 // The start-up sequence of main; never returns.
@@ -11,9 +12,16 @@
 // another copy of the game holds, ends the process. A folder that cannot be made is said
 // with the reason: the system's, or for the user folder `homeCause` when it is given.
 int PrepareUserFolders(const std::string& homeCause = "");
+// A start that cannot go on: the message and its reasons are said on standard error at once,
+// then in a box over the title picture (the display opened for it as the game opens it);
+// closing the box, or a signal that ends the game, ends it with exit status -1.
+[[noreturn]] void FailStart(const std::string& message,
+                            const std::vector<std::string>& reasons = {});
 
 // A working folder that cannot be filled whole ends the process with the reason.
 int InitGame();
+// The interface images from the image folder, each left null when it cannot be loaded.
+void LoadInterfaceImages();
 int SetupGame();
 int StartGame();
 int InitVideo(uint8_t fullScreen);

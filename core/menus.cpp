@@ -9,15 +9,15 @@ const std::vector<TMenu> kMenus = {
     {"&Game",
      1,
      {
-         {"Save Game", 100, 83, [] { KeyActions.save(); }},
-         {"Load Game", 101, 76, [] { KeyActions.load(0); }},
-         {"Inventory", 103, 73, [] { KeyActions.inventory(); }},
-         {"Options", 102, 9, [] { KeyActions.options(0); }},
+         {"Save Game", 100, &TConfig::kSave, [] { KeyActions.save(); }},
+         {"Load Game", 101, &TConfig::kLoad, [] { KeyActions.load(0); }},
+         {"Inventory", 103, &TConfig::kInventory, [] { KeyActions.inventory(); }},
+         {"Options", 102, &TConfig::kOption, [] { KeyActions.options(0); }},
      }},
     {"&Help",
      2,
      {
-         {"About Corvel", 201, 0,
+         {"About Corvel", 201, nullptr,
           [] { DisplayOptions(AppTitle, "OK", "", "", 0, 255, 255, 255, "", 0); }},
      }},
 };
@@ -28,7 +28,8 @@ std::vector<TGadgetPtr> MakeMenus(const TGadgetPtr& window) {
   for (const TMenu& menu : kMenus) {
     titles.push_back(CreateMenu(menu.title, menu.tag, root));
     for (const TMenuEntry& entry : menu.entries) {
-      CreateMenu(entry.text, entry.tag, titles.back(), entry.hotKey, 0);
+      const int hotKey = entry.hotKey ? ConfigDefault(entry.hotKey) : 0;
+      CreateMenu(entry.text, entry.tag, titles.back(), hotKey, 0);
     }
   }
   UpdateWindowMenu(window);

@@ -1,13 +1,16 @@
 #pragma once
 // The window's menus: each title with its entries, and each entry with its text, tag, hot key
 // and what choosing it does. The window is made from this table and its choices run from it.
+#include <cstdint>
 #include <vector>
+#include "core/config.h"
 #include "platform/display/display.h"
 
 struct TMenuEntry {
   const char* text;
   int tag;
-  int hotKey;  // the key code shown beside the entry; 0 for none
+  // The key of the same action: its default code is shown beside the entry; null for none.
+  uint8_t TConfig::*hotKey;
   void (*action)();
 };
 

@@ -19,8 +19,7 @@ TPlayerPtr NewPlayer() {
 void FillWorkingFolder() {
   const std::string failure = RefillWorkingFolder(false);
   if (failure.empty()) return;
-  ReleaseGlobals();
-  RuntimeError(failure);
+  FailStart(failure);
 }
 
 // The setup and startup scripts are the quest's own choice: one that is not there is passed
@@ -28,6 +27,8 @@ void FillWorkingFolder() {
 void RunQuestScript(const std::string& path) {
   if (FileType(path) != FILETYPE_NONE) lua->RunScriptFile(path);
 }
+
+}  // namespace
 
 // Each of them is optional: a picture that is not there is not drawn, and not said.
 void LoadInterfaceImages() {
@@ -46,8 +47,6 @@ void LoadInterfaceImages() {
   for (int i = 0; i < 5; ++i)
     imgMenuOption[i] = LoadOptionalQuestImage(dir + "menu" + StringFromInt(i + 1) + ".png");
 }
-
-}  // namespace
 
 int InitGame() {
   SeedRnd(MilliSecs());

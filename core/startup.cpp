@@ -2,10 +2,27 @@
 #include <cstdlib>
 #include "core/game.h"
 #include "core/globals.h"
+#include "dialogs/dialogs.h"
 #include "media/media.h"
 #include "scripting/commands.h"
 #include "screens/screens.h"
 #include "transitions/save_folder.h"
+
+void FailStart(const std::string& message, const std::vector<std::string>& reasons) {
+  WriteError(message, reasons);
+  // A signal that ends the game ends it as closing the box does.
+  SetQuitHandler(EndFailed);
+  if (!g) InitVideo(settings->fullScreen);
+  if (!imgDialogMiddle) {
+    SetMaskColor(255, 0, 255);  // as the game's set-up loads them
+    LoadInterfaceImages();
+  }
+  std::string text = message;
+  for (const std::string& reason : reasons) text += "\n" + reason;
+  DisplayText(text, 255, 255, 255, "", 0, 1);
+  ReleaseGlobals();
+  EndFailed();
+}
 
 namespace {
 
@@ -14,13 +31,10 @@ namespace {
 void RequireFolder(const std::string& path, const std::string& cause = "") {
   if (ReadDir(path)) return;
   if (CreateDir(path, 0)) return;
-  // Made before the release: the path may be one of the settings' folders.
   const std::string message = "Could not create the " + path +
                               " folder.  Please ensure that you have the appropriate "
                               "permissions to create this folder.";
-  const std::string why = cause.empty() ? FileFailureReason() : cause;
-  ReleaseGlobals();
-  RuntimeError(message, {why});
+  FailStart(message, {cause.empty() ? FileFailureReason() : cause});
 }
 
 // One game at a time on a user folder: a second one would empty the first one's working
@@ -31,8 +45,7 @@ void LockUserFolder() {
   const std::string message =
       held == 0 ? "The user folder " + baseHomeDir + " is in use by another copy of Corvel."
                 : FileFailure();
-  ReleaseGlobals();
-  RuntimeError(message);
+  FailStart(message);
 }
 
 }  // namespace

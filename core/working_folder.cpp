@@ -82,10 +82,6 @@ std::string RefillWorkingFolder(bool subFolders) {
   return CopyFolder(settings->mapDir, settings->tempDir, subFolders);
 }
 
-std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files) {
-  return WriteFiles(files, settings->tempDir);
-}
-
 std::string ReplaceWorkingFolder(
     const std::vector<TWorkingFile>& files,
     const std::function<std::string(const std::string& folder)>& check) {

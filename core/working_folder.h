@@ -27,8 +27,6 @@ struct TWorkingFile {
 // Empties the working folder and copies the map folder's files into it, and with
 // `subFolders` its sub-folders too.
 std::string RefillWorkingFolder(bool subFolders);
-// Writes the files into the working folder, each replacing the file of its name.
-std::string WriteIntoWorkingFolder(const std::vector<TWorkingFile>& files);
 // A load's working folder: the map folder's files (not its sub-folders) overlaid by `files`,
 // made in a folder beside the working folder and put in its place only when whole. "" when
 // done; else why not, and the working folder is as it was. `check`, when given, is asked of

@@ -82,8 +82,8 @@ int32_t GetBytesPerSample(int32_t format);
 
 // The two readers and their loaders. A chained Ogg Vorbis file plays its first stream (no
 // further than a stream of another format, should that come up within the first's count).
-// Where the piece ends at a stream of another format: "Could not play all of the music
-// <path>: <why>" on standard error, once per reader.
+// Where a stream of another format cuts the first one short: "Could not play all of the
+// music <path>: <why>" on standard error, once per reader.
 TMusicPtr Orvane_Loader_wav(const TMusicUrl& url, std::string* why = nullptr);
 TMusicPtr Orvane_Loader_Ogg(const TMusicUrl& url, std::string* why = nullptr);
 // The next 4 bytes as text; bytes missing at the end read as 0.

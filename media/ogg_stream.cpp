@@ -47,9 +47,6 @@ public:
   int channels = 2;
   long rate = 44100;   // the first stream's, which the whole piece is played at
   std::string path;    // the file's, for the message of a chain that changes format
-  // Why a chain's second stream cannot follow the first (its format differs); empty when
-  // there is none or it could.
-  std::string secondStream;
   bool told = false;   // a chain's change of format was said
 
   ~TOGGStream() override { CloseDecoder(); }
@@ -110,7 +107,9 @@ public:
   }
 
   // True when the samples just read come from a stream of a chain whose format is not the
-  // first's: they are not played, and the piece ends there, as if the data ran dry.
+  // first's: they are not played, and the piece ends there, as if the data ran dry. It is
+  // met only where the first stream ran short of its count (or has none): then the piece is
+  // cut short, which is said. A chain whose first stream plays whole ends at its count.
   bool ChangesFormat(int bitstream) {
     if (bitstream == 0) return false;
     const vorbis_info* info = ov_info(&ogg, -1);
@@ -123,7 +122,7 @@ public:
 
   // Once per reader, that is once per start of the music.
   void SayChainBreak(const std::string& why) {
-    if (told || why.empty()) return;
+    if (told) return;
     WriteError("Could not play all of the music " + path + ": " + why);
     told = true;
   }
@@ -140,9 +139,6 @@ public:
       done += got;
       STREAM_POS += got / 4;
       if (done == length && (STREAM_SIZE == 0 || STREAM_POS < STREAM_SIZE)) break;
-      // The count of the first stream is reached: a second stream of another format is where
-      // the piece stops.
-      if (STREAM_SIZE > 0 && STREAM_POS >= STREAM_SIZE) SayChainBreak(secondStream);
       // The end of the piece: its count is reached, or the decoder ran dry before it. A
       // looping piece goes on from its start in the same buffer.
       if (STREAM_LOOP != 1) {
@@ -189,10 +185,6 @@ TMusicPtr Orvane_Loader_Ogg(const TMusicUrl& url, std::string* why) {
   reader->stream = file;
   reader->path = url.path;
   if (!reader->OpenDecoder(true, why)) return nullptr;
-  const vorbis_info* second = ov_streams(&reader->ogg) > 1 ? ov_info(&reader->ogg, 1) : nullptr;
-  if (second)
-    reader->secondStream =
-        ChainBreak(2, second->channels, second->rate, reader->channels, reader->rate);
   const ogg_int64_t total = ov_pcm_total(&reader->ogg, 0);
   reader->STREAM_SIZE = total > 0 ? static_cast<int32_t>(std::min<ogg_int64_t>(total, INT32_MAX)) : 0;
   if (!reader->OpenDecoder(false)) return nullptr;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/system/app.h"
+
 namespace {
 
 constexpr int kBlock = 4096;
@@ -31,14 +33,13 @@ bool NextPage(ogg_sync_state* sync, ogg_page* page) {
 // Header packets have the top bit of their first byte set, picture packets have not.
 bool IsHeader(const ogg_packet& packet) { return packet.bytes > 0 && (packet.packet[0] & 0x80); }
 
-// Ends a failed header pass: says the decoder's own text, if any, on its stream (flushed, so
-// that it comes before what is said next) and closes the file; the record stays releasable.
+// Ends a failed header pass: says the decoder's own text, if any, on standard error or
+// output (at once, so that it comes before what is said next) and closes the file; the
+// record stays releasable.
 int HeaderFailure(theoradecoder* record, const char* reason, const char* text = nullptr,
-                  std::FILE* stream = stderr) {
-  if (text) {
-    std::fprintf(stream, "%s\n", text);
-    std::fflush(stream);
-  }
+                  bool onOutput = false) {
+  if (text && onOutput) WriteOutput(text);
+  else if (text) WriteError(text);
   record->failure = reason;
   std::fclose(record->headerfile);
   record->headerfile = nullptr;
@@ -108,7 +109,7 @@ int theoraheader(theoradecoder* record) {
       // standard output.
       if (got < 0) return HeaderFailure(record, kCorrupt, kCorruptText);
       if (theora_decode_header(&r.info, &r.comment, &r.packet) != 0)
-        return HeaderFailure(record, kCorrupt, kCorruptText, stdout);
+        return HeaderFailure(record, kCorrupt, kCorruptText, true);
       ++headers;
     }
     if (NextPage(&r.syncstate, &r.page)) ogg_stream_pagein(&r.streamstate, &r.page);

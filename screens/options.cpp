@@ -26,7 +26,8 @@ constexpr TSwitchRow kSwitches[] = {
 };
 // The switches, then the way to the key set-up.
 constexpr int kKeysRow = static_cast<int>(std::size(kSwitches)), kRows = kKeysRow + 1;
-constexpr int kTextX = 80, kFirstRowY = 178, kRowStep = 20;
+// The box's middle piece holds the title and the rows below it, a step each.
+constexpr int kTextX = 80, kRowStep = 20, kContentHeight = kRowStep * (1 + kRows);
 
 void Toggle(int row) {
   uint8_t& flag = (*settings).*kSwitches[row].flag;
@@ -42,7 +43,7 @@ int DisplaySettings(int menuBackground) {
   int selected = 0;
   for (;;) {
     // The frame is measured each pass: a display switch may come between passes.
-    const TDialogFrame frame = DialogFrame(100);
+    const TDialogFrame frame = DialogFrame(kContentHeight);
     DrawDialogBackground(menuBackground);
     DrawDialogFrame(frame);
     DrawScreenText("Options", kTextX, frame.ContentTop(), titleColor);
@@ -51,7 +52,7 @@ int DisplaySettings(int menuBackground) {
       if (row < kKeysRow)
         text =
             std::string(kSwitches[row].label) + ((*settings).*kSwitches[row].flag ? "YES" : "NO");
-      DrawRowText(text, kTextX, kFirstRowY + kRowStep * row, row == selected);
+      DrawRowText(text, kTextX, frame.ContentTop() + kRowStep * (1 + row), row == selected);
     }
     SetColor(255, 255, 255);
     const int code = ShowAndTakeKey();

@@ -189,6 +189,32 @@ std::string ScriptName(const std::string& path) {
   return path;
 }
 
+namespace {
+
+// Lua's print, its values written as the base library writes them (each through tostring,
+// tab between), but through the game's one way to standard output, which makes the bytes
+// that could drive a terminal harmless.
+int Print(lua_State* L) {
+  const int count = lua_gettop(L);
+  lua_getglobal(L, "tostring");
+  std::string line;
+  for (int i = 1; i <= count; ++i) {
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    if (!text) return luaL_error(L, "'tostring' must return a string to 'print'");
+    if (i > 1) line += '\t';
+    line.append(text, length);
+    lua_pop(L, 1);
+  }
+  WriteOutput(line);
+  return 0;
+}
+
+}  // namespace
+
 TLuaScriptEngine::TLuaScriptEngine() { Reset(); }
 
 TLuaScriptEngine::~TLuaScriptEngine() { TLuaScriptEngine::ShutDown(); }
@@ -210,6 +236,7 @@ int TLuaScriptEngine::Reset() {
     lua_call(m_lua_state, 0, 0);
   }
   lua_settop(m_lua_state, 0);
+  lua_register(m_lua_state, "print", Print);
   m_started = 1;
   return 0;
 }

@@ -68,15 +68,17 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
 
 void CountHook(lua_State* L, lua_Debug*) {
   // The signal handlers only count; here, between two instructions, the script can be named.
+  // Only a check that found the end due acts: a signal that comes after it (while a line is
+  // written) waits for the next look, so that the end is always said first.
   if (TerminationDue()) {
     WriteError("Ended by a signal in the script " + ScriptPlace(L));
+    EndBySignal();
   } else if (TakeInterruptNotice()) {
     // The first Ctrl-C waits for the script to end, which a script that loops never does.
     WriteError("Ctrl-C came during the script " + ScriptPlace(L) +
                "; the game asks about it once the script ends, and a second Ctrl-C ends the "
                "game now.");
   }
-  ActOnTerminationSignals();
   TScriptBudget* budget = LimitsOf(L).budget;
   if (!budget) return;
   budget->instructions -= kUntrustedHookInterval;

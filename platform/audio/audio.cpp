@@ -16,6 +16,9 @@ struct TAudioState {
   bool shutdownHooked = false;
   // The OpenAL device could not be opened or went in play; RestoreAudio tries it again.
   bool missing = false;
+  // A loss is said once a run: the line tells that each change of music tries the device
+  // again, which holds for a device lost again (one that fails each time it opens, say).
+  bool lossSaid = false;
   long played = 0;
 };
 
@@ -92,6 +95,8 @@ void CheckAudioDevice() {
   a.driver->Shutdown();
   a.driver = MakeSilentDriver();
   a.missing = true;
+  if (a.lossSaid) return;
+  a.lossSaid = true;
   WriteError("The sound device was lost; the game plays without sound until the music changes.");
 }
 

@@ -12,8 +12,8 @@ bool EnableOpenALAudio();
 // start, the silent driver stays in place. True when the named driver runs.
 bool SetAudioDriver(const std::string& name);
 std::string AudioDriverName();
-// Notices a device that has gone in play (unplugged, its sound server ended): says so once
-// and goes on with the silent driver. Playing a sound and making a channel ask this
+// Notices a device that has gone in play (unplugged, its sound server ended): says so (the
+// first loss of the run only) and goes on with the silent driver. Playing a sound and making a channel ask this
 // themselves; music streams ask on each refill.
 void CheckAudioDevice();
 // After the device was lost, or could not be opened when OpenAL was selected, opens it again

@@ -78,4 +78,4 @@ void QuitNow() {
   End();
 }
 
-void ActOnTerminationSignals() { TakeTerminationRequest(false); }
+void EndBySignal() { Quit(); }

@@ -1,11 +1,17 @@
 // Fatal start-up errors of the real program: folders that cannot be made end it with the
-// message and the reason on standard error and exit status -1 before any display opens; a
-// working folder that cannot be emptied ends it with the reason.
+// message and the reason on standard error, then in a box that waits to be closed (here a
+// signal ends it, as closing it does), and exit status -1; a working folder that cannot be
+// emptied ends it with the reason the same way.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "support/checks.h"
 #include "support/file_modes.h"
 #include "support/files.h"
 #include "support/game_process.h"
@@ -17,6 +23,7 @@ namespace {
 struct Outcome {
   int status = -1;  // exit status, -1 when the process did not exit normally
   std::string err;
+  bool waited = false;  // the game stayed, its box open, once the reason was said
 };
 
 class StartupProcess : public ::testing::Test {
@@ -28,9 +35,15 @@ protected:
 
   // Runs the game with HOME set to `home`, or with HOME unset when `home` is empty.
   Outcome Run(const std::string& home) {
+    fs::remove(root / "stderr.txt");  // an earlier run's, which would pass for this one's
     testsupport::GameProcess game(std::string(CORVEL_BINARY_DIR) + "/bin/corvel", home,
                                   root.string());
     Outcome o;
+    if (testsupport::WaitFor([&] { return !game.Error().empty() || !game.Running(); })) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      o.waited = game.Running();
+    }
+    game.Signal(SIGTERM);
     o.status = game.Wait();
     o.err = game.Error();
     return o;
@@ -48,6 +61,7 @@ TEST_F(StartupProcess, NoDocumentsFolder) {
   const std::string home = (root / "home").string();
   const Outcome o = Run(home);
   EXPECT_EQ(o.status, 255);
+  EXPECT_TRUE(o.waited);
   EXPECT_NE(o.err.find(Message(home + "/Documents/Corvel User Data", "No such file or directory")),
             std::string::npos) << o.err;
   EXPECT_FALSE(fs::exists(root / "home" / "Documents"));
@@ -57,6 +71,7 @@ TEST_F(StartupProcess, HomeUnsetMeansTheRoot) {
   if (fs::exists("/Documents")) GTEST_SKIP() << "/Documents exists on this machine";
   const Outcome o = Run("");
   EXPECT_EQ(o.status, 255);
+  EXPECT_TRUE(o.waited);
   EXPECT_NE(o.err.find(Message("/Documents/Corvel User Data", "HOME is not set")),
             std::string::npos) << o.err;
 }
@@ -89,6 +104,7 @@ TEST_F(StartupProcess, FoldersTheUserMayNotWriteInSayWhy) {
       o = Run((root / "home").string());
     }
     EXPECT_EQ(o.status, 255);
+    EXPECT_TRUE(o.waited);
     EXPECT_NE(o.err.find(c.said), std::string::npos) << o.err;
     EXPECT_TRUE(fs::exists(c.locked / "left.map"));
   }
@@ -109,6 +125,7 @@ TEST_P(StartupBlocked, PlainFileInTheWay) {
   std::ofstream(user / GetParam().blocked) << "in the way";
   const Outcome o = Run((root / "home").string());
   EXPECT_EQ(o.status, 255);
+  EXPECT_TRUE(o.waited);
   EXPECT_NE(o.err.find(Message(user.string() + "/" + GetParam().blocked + "/", "File exists")),
             std::string::npos) << o.err;
   EXPECT_TRUE(fs::is_regular_file(user / "config.dat"));

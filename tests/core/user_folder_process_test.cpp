@@ -1,8 +1,9 @@
 // The real program and its user folder: the working folder, a folder of its own, becomes a
 // folder when it is a link (what it led to untouched), the save folder is the player's and
 // is followed; one game at a time on a user folder (the second ends at
-// once, touching nothing, and the lock goes with the first however it ends), and a disk
-// that fills while the maps are copied ends the start with the file and the reason.
+// with its reason in a box, touching nothing, and the lock goes with the first however it
+// ends), and a disk that fills while the maps are copied ends the start with the file and
+// the reason, in a box too.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -84,9 +85,12 @@ TEST_F(UserFolderProcess, ASecondGameEndsAtOnceAndTouchesNothing) {
   const auto before = FolderBytes(user);
 
   GameProcess second(program, root + "/home", root);
+  const std::string said = "The user folder " + user + " is in use by another copy of Corvel.\n";
+  // Said at once, and in a box until the player closes it (a signal ends it the same way).
+  ASSERT_TRUE(second.WaitForError(said)) << second.Error();
+  second.Signal(SIGTERM);
   EXPECT_EQ(second.Wait(), 255);
-  EXPECT_EQ(second.Error(),
-            "The user folder " + user + " is in use by another copy of Corvel.\n");
+  EXPECT_EQ(second.Error(), said);
   EXPECT_EQ(FolderBytes(user), before);
 
   // The first one's next save holds its working folder whole.
@@ -102,6 +106,8 @@ TEST_F(UserFolderProcess, TheLockGoesWithItsGameEvenWhenKilled) {
   ASSERT_TRUE(Started()) << first.Error();
   {
     GameProcess second(program, root + "/home", testsupport::ScratchDir("second"));
+    ASSERT_TRUE(second.WaitForError("is in use by another copy")) << second.Error();
+    second.Signal(SIGTERM);
     EXPECT_EQ(second.Wait(), 255);
   }
   first.Signal(SIGKILL);
@@ -128,15 +134,21 @@ TEST_F(UserFolderProcess, ADiskThatFillsAtStartUpEndsItWithTheReason) {
       disk.emplace(root + "/home/Documents", 16);
       if (!disk->Mounted()) GTEST_SKIP() << "a small disk needs root";
     }
+    fs::remove(root + "/stderr.txt");  // the case before's, which would pass for this one's
     GameProcess game(program, root + "/home", root, c.smallDisk ? -1 : 4096);
-    EXPECT_EQ(game.Wait(), 255);
     const std::string prefix = "Could not copy " + root + "/bin/../Resources/Maps/";
     const std::string end = std::string(": ") + c.reason;
-    EXPECT_TRUE(HasLine(game.Error(), [&](const std::string& line) {
+    const auto said = [&](const std::string& line) {
       return line.rfind(prefix, 0) == 0 && line.find(" to " + work + "/") != std::string::npos &&
              line.size() > end.size() &&
              line.compare(line.size() - end.size(), end.size(), end) == 0;
-    })) << game.Error();
+    };
+    // Said at once, and in a box until the player closes it (a signal ends it the same way).
+    EXPECT_TRUE(WaitFor([&] { return HasLine(game.Error(), said) || !game.Running(); }));
+    EXPECT_TRUE(game.Running());
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 255);
+    EXPECT_TRUE(HasLine(game.Error(), said)) << game.Error();
     // No map stays behind cut short.
     for (const auto& [name, bytes] : FolderBytes(work))
       EXPECT_EQ(bytes, testsupport::ReadFileBytes(maps + name)) << name;

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
 #include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include "media/media.h"
+#include "platform/system/app.h"
 #include "music_files.h"
 #include "support/checks.h"
 #include "support/files.h"
@@ -121,7 +121,7 @@ protected:
 TEST_F(LostSoundDevice, IsSaidOnceAndEachMusicChangeTriesItAgainUntilItOpens) {
   EXPECT_EXIT(
       {
-        std::signal(SIGPIPE, SIG_IGN);  // the writer is told by EPIPE
+        PlatformInit();  // the game sets SIGPIPE aside: the writer is told by EPIPE
         const int reader = device.AimAtPipe();
         AudioStreamModuleInit();
         if (reader < 0 || !SetAudioDriver("OpenAL")) std::_Exit(3);
@@ -134,6 +134,29 @@ TEST_F(LostSoundDevice, IsSaidOnceAndEachMusicChangeTriesItAgainUntilItOpens) {
         if (ChannelPlaying(music)) std::_Exit(6);
         StopChannel(music);
         ChangeMusicUntilTheDeviceIsBack(device);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Eq(std::string(kLostLine)));
+}
+
+// A device that comes back at a change of music and is lost again is not said again: the one
+// line has said how the game goes on.
+TEST_F(LostSoundDevice, LostAgainIsNotSaidAgain) {
+  EXPECT_EXIT(
+      {
+        PlatformInit();
+        AudioStreamModuleInit();
+        int reader = device.AimAtPipe();
+        if (reader < 0 || !SetAudioDriver("OpenAL")) std::_Exit(3);
+        for (int loss = 1; loss <= 2; ++loss) {
+          // The second music reopens the lost device, on a pipe read anew.
+          if (loss == 2) reader = device.AimAtPipe();
+          TChannelPtr music = CreateAudioStream(device.music, 1, 1);
+          if (reader < 0 || !music || music->Kind() != "OpenAL") std::_Exit(4);
+          close(reader);
+          if (!TickUntil([] { return AudioDriverName() == "Null"; })) std::_Exit(5);
+          StopChannel(music);
+        }
+        std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), ::testing::Eq(std::string(kLostLine)));
 }

@@ -64,4 +64,19 @@ int32_t ScriptedMusic::Geti(int property) {
   return TMusic::Geti(property);
 }
 
+std::string ClaimingMore(std::string link, int more) {
+  const size_t last = link.rfind("OggS");
+  uint64_t granule = 0;
+  for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<uint8_t>(link[last + 6 + i]);
+  granule += static_cast<uint64_t>(more);
+  for (int i = 0; i < 8; ++i) link[last + 6 + i] = static_cast<char>(granule >> (8 * i));
+  ogg_page page;
+  page.header = reinterpret_cast<unsigned char*>(&link[last]);
+  page.header_len = 27 + static_cast<uint8_t>(link[last + 26]);
+  page.body = page.header + page.header_len;
+  page.body_len = static_cast<long>(link.size() - last) - page.header_len;
+  ogg_page_checksum_set(&page);
+  return link;
+}
+
 }  // namespace mediatest

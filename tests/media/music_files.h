@@ -22,6 +22,9 @@ using testsupport::Wav;
 std::string Pattern(size_t bytes);
 // The whole file decoded by vorbisfile alone: 16-bit samples, channels interleaved.
 std::vector<int16_t> DecodeOggFile(const std::string& path);
+// An Ogg Vorbis stream with its last page claiming `more` sample frames than it holds, its
+// checksum made right again: the count then runs past the stream's end.
+std::string ClaimingMore(std::string link, int more);
 
 // A source of `size` bytes (0: endless) of 16-bit stereo at 44100 Hz that fills every byte of
 // a buffer with its fill count (1, 2, ...), counts its fills and frees, and logs its name to

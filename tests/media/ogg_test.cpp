@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ogg/ogg.h>
 
 #include "media/media.h"
 #include "music_files.h"
@@ -135,60 +134,30 @@ TEST_F(OggReader, AfterFreeFillsAreSilent) {
   EXPECT_EQ(music->Geti(3), 0);
 }
 
-// The first stream of a chain with its last page claiming `more` sample frames than it
-// holds, its checksum made right again: the count then runs past the stream's end.
-std::string ClaimingMore(std::string link, int more) {
-  const size_t last = link.rfind("OggS");
-  uint64_t granule = 0;
-  for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<uint8_t>(link[last + 6 + i]);
-  granule += static_cast<uint64_t>(more);
-  for (int i = 0; i < 8; ++i) link[last + 6 + i] = static_cast<char>(granule >> (8 * i));
-  ogg_page page;
-  page.header = reinterpret_cast<unsigned char*>(&link[last]);
-  page.header_len = 27 + static_cast<uint8_t>(link[last + 26]);
-  page.body = page.header + page.header_len;
-  page.body_len = static_cast<long>(link.size() - last) - page.header_len;
-  ogg_page_checksum_set(&page);
-  return link;
-}
-
 // A chain plays its first stream, from its start, and then loops or stops: the streams after
 // it are not heard, and one of another format is never played in the first one's format.
-// Where the first stream ends, a second one of another format is said, once per start of
-// the music; one of the same format ends the piece there too, unsaid.
+// That is the normal way of a chain: nothing is said of it, whatever format follows.
 TEST_F(OggReader, ChainedFilePlaysItsFirstStream) {
   const std::string first = OggVorbis(2, 44100, 5000, 440, 1);
   std::string pcm;
   ASSERT_TRUE(Open(first, &pcm));
   const std::string path = dir_ + "/chain.ogg";
-  testsupport::WriteFileBytes(path, first + OggVorbis(1, 22050, 3000, 660, 2));
-  const std::string said = "Could not play all of the music " + path +
-                           ": its stream 2 has 1 channel at 22050 Hz, the first 2 channels at "
-                           "44100 Hz\n";
-  for (int start = 1; start <= 2; ++start) {
-    SCOPED_TRACE(start);
-    TMusicPtr music = Orvane_Loader_Ogg(path);
-    ASSERT_TRUE(music);
-    EXPECT_EQ(music->Geti(1), 5000);
-    EXPECT_EQ(music->Geti(5), 44100);
-    testing::internal::CaptureStderr();
-    std::string heard = Fill(*music);
-    heard += Fill(*music);  // 4096 frames of 5000
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 4; ++i) heard += Fill(*music);  // 12288 frames: twice round and more
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
-    EXPECT_EQ(heard, (pcm + pcm + pcm).substr(0, heard.size()));
+  for (const std::string& second :
+       {OggVorbis(1, 22050, 3000, 660, 2), OggVorbis(2, 44100, 3000, 660, 2)}) {
+    testsupport::WriteFileBytes(path, first + second);
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      TMusicPtr music = Orvane_Loader_Ogg(path);
+      ASSERT_TRUE(music);
+      EXPECT_EQ(music->Geti(1), 5000);
+      EXPECT_EQ(music->Geti(5), 44100);
+      testing::internal::CaptureStderr();
+      std::string heard;
+      for (int i = 0; i < 6; ++i) heard += Fill(*music);  // 12288 frames: twice round and more
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(heard, (pcm + pcm + pcm).substr(0, heard.size()));
+    }
   }
-
-  testsupport::WriteFileBytes(path, first + OggVorbis(2, 44100, 3000, 660, 2));
-  TMusicPtr same = Orvane_Loader_Ogg(path);
-  ASSERT_TRUE(same);
-  testing::internal::CaptureStderr();
-  std::string heard;
-  for (int i = 0; i < 6; ++i) heard += Fill(*same);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(heard, (pcm + pcm + pcm).substr(0, heard.size()));
 }
 
 // A first stream that runs short of its count meets the next stream early: one of another

@@ -240,29 +240,46 @@ TEST_F(MusicStream, NoStreamWhenOpenALHasNoSourceLeft) {
 }  // namespace
 
 // Played as music, a chain whose second stream has another format plays its first stream
-// over and over and says, once per start of the music, where the piece stops.
-TEST_F(MusicStream, AChainOfTwoFormatsLoopsItsFirstStreamAndSaysWhereItStops) {
+// over and over. Only a first stream cut short by the second (its pages hold fewer frames than
+// it claims) is said, once per start of the music; a whole one is the normal way of a chain.
+TEST_F(MusicStream, AChainOfTwoFormatsLoopsItsFirstStreamAndSaysOnlyACutShortOne) {
   const std::string path = dir_ + "/chain.ogg";
-  testsupport::WriteFileBytes(
-      path, OggVorbis(2, 44100, 20000, 440, 1) + OggVorbis(1, 22050, 3000, 660, 2));
-  for (int start = 1; start <= 2; ++start) {
-    SCOPED_TRACE(start);
-    heard = {};
-    testing::internal::CaptureStderr();
-    StreamPtr stream = Make(path);
-    ASSERT_TRUE(stream);
-    Listen(3 * 20000 + kRingFrames);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not play all of the music " + path +
-                  ": its stream 2 has 1 channel at 22050 Hz, the first 2 channels at 44100 Hz\n");
-    // Round after round the same sound: the first stream's 20000 frames, heard again.
-    ASSERT_GE(heard.Frames(), 60000u);
-    float loudest = 0;
-    for (size_t i = 0; i < 20000; ++i) {
-      loudest = std::max(loudest, std::abs(heard.left[i]));
-      ASSERT_EQ(heard.left[i], heard.left[i + 40000]) << i;
+  // The cut short stream has several pages, so that only the end of its count is wrong.
+  const std::string first = OggVorbis(2, 44100, 20000, 440, 1),
+                    longer = OggVorbis(2, 44100, 200000, 440, 1),
+                    second = OggVorbis(1, 22050, 3000, 660, 2);
+  const std::string said = "Could not play all of the music " + path +
+                           ": its stream 2 has 1 channel at 22050 Hz, the first 2 channels at "
+                           "44100 Hz\n";
+  // A cut short stream plays what its pages hold, as vorbisfile decodes it alone.
+  const std::string cutShort = ClaimingMore(longer, 4000), alone = dir_ + "/alone.ogg";
+  testsupport::WriteFileBytes(alone, cutShort);
+  const struct {
+    const char* name;
+    std::string bytes;
+    size_t frames;  // of the first stream as played
+    std::string said;
+  } cases[] = {{"whole", first + second, 20000, ""},
+               {"cut short", cutShort + second, DecodeOggFile(alone).size() / 2, said}};
+  for (const auto& c : cases) {
+    testsupport::WriteFileBytes(path, c.bytes);
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(start));
+      heard = {};
+      testing::internal::CaptureStderr();
+      StreamPtr stream = Make(path);
+      ASSERT_TRUE(stream);
+      Listen(static_cast<int>(3 * c.frames) + kRingFrames);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+      // Round after round the same sound: the first stream's frames, heard again.
+      ASSERT_GE(heard.Frames(), 3 * c.frames);
+      float loudest = 0;
+      for (size_t i = 0; i < c.frames; ++i) {
+        loudest = std::max(loudest, std::abs(heard.left[i]));
+        ASSERT_EQ(heard.left[i], heard.left[i + 2 * c.frames]) << i;
+      }
+      EXPECT_GT(loudest, 1000);
+      StopChannel(stream);
     }
-    EXPECT_GT(loudest, 1000);
-    StopChannel(stream);
   }
 }

@@ -30,7 +30,11 @@ class Options : public ScreenTest {
     return 0;
   }
   static int Rows() { return static_cast<int>(OptionSwitches().size()) + 1; }
-  static int RowY(int row) { return 178 + 20 * row; }
+  // The box's middle piece holds the title and every row, 20 pixels each, whatever the
+  // table holds; the box is centred above the interface strip.
+  static int MiddleHeight() { return 20 * (Rows() + 1); }
+  static int TitleY() { return (416 - (MiddleHeight() + 64)) / 2 + 32; }
+  static int RowY(int row) { return TitleY() + 20 * (row + 1); }
   // What a switch's row says of the settings in force.
   static std::string RowText(int row) {
     const TSwitchRow& s = OptionSwitches()[row];
@@ -74,9 +78,9 @@ class Options : public ScreenTest {
 TEST_F(Options, LayoutOverTheTitleAndOverTheGame) {
   settings->sound = 0;
   EXPECT_FALSE(Runs([] { return DisplaySettings(1); }));
-  ExpectFrame(100);
+  ExpectFrame(MiddleHeight());
   EXPECT_EQ(Pixel(0, 0), kBackground);
-  EXPECT_EQ(FindColour(kTitle), TextCover("Options", 80, 158));
+  EXPECT_EQ(FindColour(kTitle), TextCover("Options", 80, TitleY()));
   // Each switch shows its setting; the first row is selected.
   const int sound = RowOf(&TConfig::sound), last = Rows() - 1;
   EXPECT_EQ(FindColour(sound == 0 ? kAnswer : kWhite, 0, RowY(sound), 640, 20),
@@ -88,14 +92,14 @@ TEST_F(Options, LayoutOverTheTitleAndOverTheGame) {
   }
   EXPECT_EQ(FindColour(kWhite, 0, RowY(last), 640, 20),
             TextCover("Keyboard Settings", 80, RowY(last)));
-  EXPECT_EQ(FindColour(kBlack, 0, 150, 640, 26), TextCover("Options", 81, 159));  // the shadow
+  EXPECT_EQ(FindColour(kBlack, 0, TitleY() - 8, 640, 26), TextCover("Options", 81, TitleY() + 1));  // the shadow
 
   SetClsColor(1, 2, 3);
   Cls();
   EXPECT_FALSE(Runs([] { return DisplaySettings(0); }));
   EXPECT_EQ(Pixel(0, 0), 0x010203u);
   EXPECT_EQ(Pixel(0, 420), kInterface);
-  ExpectFrame(100);
+  ExpectFrame(MiddleHeight());
 }
 
 TEST_F(Options, SwitchesActAtOnceAndAreWrittenOnLeaving) {
@@ -150,7 +154,7 @@ TEST_F(Options, FullScreenSwitchReopensTheDisplay) {
   EXPECT_NE(g, window);
   EXPECT_EQ(CurrentGraphics(), g);
   EXPECT_FALSE(MouseVisible());
-  ExpectFrame(100);  // drawn on the new display
+  ExpectFrame(MiddleHeight());  // drawn on the new display
   Keys(To(fullScreen, {kReturn, kEscape}));
   ASSERT_TRUE(Runs([] { return DisplaySettings(0); }));
   EXPECT_EQ(settings->fullScreen, 0);
@@ -175,7 +179,7 @@ TEST_F(Options, FullScreenSwitchThatCannotOpenKeepsTheWindow) {
   EXPECT_EQ(g, CanvasGraphics(MyCanvas));
   EXPECT_EQ(CurrentGraphics(), g);
   EXPECT_TRUE(MouseVisible());
-  ExpectFrame(100);  // drawn on the window's canvas
+  ExpectFrame(MiddleHeight());  // drawn on the window's canvas
   EXPECT_EQ(FindColour(kAnswer), TextCover("Full Screen = NO", 80, RowY(fullScreen)));
   Keys({kEscape});
   ASSERT_TRUE(Runs([] { return DisplaySettings(0); }));

@@ -306,6 +306,24 @@ TEST_F(ScriptEngineTest, AFailingNestedScriptShowsTheScriptFramesThatLedToIt) {
   EXPECT_EQ(Top(), 0);
 }
 
+// What scripts write reaches a terminal harmless: print's values (each through tostring, a
+// tab between) and a failure's line that names an NPC whose name holds ESC, BEL and an 8-bit
+// C1 byte show them as \xHH; the print's own tabs and line ends stay.
+TEST_F(ScriptEngineTest, PrintAndFailuresReachTheTerminalHarmless) {
+  const std::string name = "Jack\x1B]0;owned\x07\x92s", shown = "Jack\\x1B]0;owned\\x07\\x92s";
+  const std::string script =
+      WriteLuaFile("names.lua", "local name = '" + name +
+                                    "'\nprint(name, 2, nil)\nprint('a\\tb\\nc')\n"
+                                    "error('no NPC ' .. name)\n");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  engine.RunScriptFile(script);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), shown + "\t2\tnil\na\tb\nc\n");
+  EXPECT_NE(error.find(":4: no NPC " + shown + "\n"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\x1B'), std::string::npos);
+}
+
 // No script can take the machine's memory: past the state's ceiling it stops with Lua's
 // memory error like any other failure, and once its hoard is let go scripts run as before.
 TEST_F(ScriptEngineTest, AScriptStopsAtTheMemoryCeilingAndTheStateGoesOn) {

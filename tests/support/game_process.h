@@ -37,6 +37,8 @@ public:
   // Waits for the end: the exit status, or -1 when a signal ended the process or the time ran
   // out (the process is killed then).
   int Wait(int seconds = 60);
+  // True while the process runs.
+  bool Running() { return !Ended(); }
   // Standard error so far.
   std::string Error() const;
   // Standard output so far, as it has reached its file.

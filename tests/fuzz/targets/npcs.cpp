@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreateDir(slot);
   CopyFile(input, slot + "/" + name);
   const TAdmittedSlot admitted = AdmitSlot(slot);
-  if (admitted.refusal.empty() && WriteIntoWorkingFolder(admitted.files).empty()) {
+  if (admitted.refusal.empty() && ReplaceWorkingFolder(admitted.files).empty()) {
     const std::vector<TActorPtr> npcs = LoadNPCs(settings->tempDir + name);
     FollowTicks(npcs);
     Play(npcs);

@@ -41,6 +41,24 @@ TEST(PlatformApp, ErrorLinesShowControlsAndBrokenBytesEscaped) {
   }
 }
 
+// A script's print goes through the same: its controls are escaped alike, but its own tabs
+// and line ends are the layout it asked for.
+TEST(PlatformApp, OutputLinesKeepTheirLayoutAndShowControlsEscaped) {
+  const struct {
+    std::string text, written;
+  } cases[] = {
+      {"", "\n"},
+      {"a\tb\nc", "a\tb\nc\n"},
+      {std::string("\x1B]0;t\x07 \r\x00\x7F", 10), "\\x1B]0;t\\x07 \\x0D\\x00\\x7F\n"},
+      {"Jack\x92s \xC2\x9B zo\xC3\xAB", "Jack\\x92s \\xC2\\x9B zo\xC3\xAB\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    WriteOutput(c.text);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.written);
+  }
+}
+
 TEST(PlatformApp, EndRunsShutdownCallbacksNewestFirstAndExitsZero) {
   EXPECT_EXIT(
       {
