@@ -168,12 +168,3 @@ size_t PrintableLength(const std::string& text, size_t at) {
   const size_t length = Utf8Length(text, at, code);
   return IsC1(code) ? 0 : length;
 }
-
-size_t TerminalSafeLength(const std::string& text, size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x80) return (byte >= 32 && byte != 127) || byte == '\t' ? 1 : 0;
-  uint32_t code = 0;
-  if (const size_t length = Utf8Length(text, at, code)) return IsC1(code) ? 0 : length;
-  // Outside a well-formed sequence: a byte of an 8-bit character set, a C1 control among them.
-  return byte <= 0x9F ? 0 : 1;
-}

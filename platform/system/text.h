@@ -34,8 +34,3 @@ int32_t FloatToInt(double value);
 // to 4 for a well-formed UTF-8 character from U+00A0 up; 0 for a control (C0, DEL, C1 raw or
 // as UTF-8) or a byte that is no part of well-formed UTF-8. What may reach a terminal as it is.
 size_t PrintableLength(const std::string& text, size_t at);
-// The length of what starts at text[at] that cannot drive a terminal: 1 for printable ASCII
-// and tab, 2 to 4 for a well-formed UTF-8 character from U+00A0 up, 1 for a byte from 0xA0 up
-// outside one (a Latin-1 letter, say); 0 for a byte that can: a C0 control but tab, DEL, a C1
-// control as UTF-8 (C2 80 to C2 9F), or a byte 0x80 to 0x9F outside a well-formed sequence.
-size_t TerminalSafeLength(const std::string& text, size_t at);
