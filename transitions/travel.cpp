@@ -23,8 +23,12 @@ namespace {
 unsigned tripsBegun = 0;
 // From a trip's transition until the map in play has its saved NPCs back in the list.
 bool savedNPCsPending = false;
-// The maps whose exit trigger is running, by working copy.
-std::vector<std::string> exitsRunning;
+// The maps whose exit trigger is running, by working copy, each with its game.
+struct TExitRunning {
+  std::string map;
+  TGameInPlay game;
+};
+std::vector<TExitRunning> exitsRunning;
 
 // The NPCs saved for the map in play join the list, once per arrival.
 void ReadSavedNPCs() {
@@ -35,13 +39,18 @@ void ReadSavedNPCs() {
     npcList.AddLast(npc->CopyActor("", -1.0f, -1.0f));
 }
 
-// Runs the exit trigger of the map in play unless it is already running for that map: an
-// exit trigger that travels without clearing itself would otherwise meet itself again.
+// Runs the exit trigger of the map in play unless it is already running for that map in this
+// game: an exit trigger that travels without clearing itself would otherwise meet itself
+// again. One still running for a game that has since been replaced (its trigger started
+// over) holds back none of the new game's trips.
 void RunExitTrigger() {
   const std::string map = currentMap->mapFile;
-  if (std::find(exitsRunning.begin(), exitsRunning.end(), map) != exitsRunning.end()) return;
+  if (std::any_of(exitsRunning.begin(), exitsRunning.end(), [&](const TExitRunning& running) {
+        return running.map == map && !running.game.Replaced();
+      }))
+    return;
   struct TRunning {
-    explicit TRunning(const std::string& map) { exitsRunning.push_back(map); }
+    explicit TRunning(const std::string& map) { exitsRunning.push_back({map, TGameInPlay()}); }
     ~TRunning() { exitsRunning.pop_back(); }
   } running(map);
   RunTrigger(currentMap->mapExitTrigger);
