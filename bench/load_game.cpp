@@ -4,7 +4,13 @@
 // copied into the working folder around it and again after the shipped maps. Both on the
 // build's disk, in alternation; the counters give their median processor and wall times and
 // the median of the per-pair ratios (door_x_before).
+//
+// Then the bytes that one load reads and writes (what passes the read and write calls, from
+// /proc/self/io) for a quest of 3, 100 and 1000 maps and the demo's slot: a release's figures
+// to hold beside another's.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
 
 #include "bench/demo_game.h"
 #include "bench/ratio.h"
@@ -83,6 +89,58 @@ void BM_LoadAgainstTheLoadBeforeTheDoor(benchmark::State& state) {
 }
 // 100 maps, and as many as the byte bound lets in.
 BENCHMARK(BM_LoadAgainstTheLoadBeforeTheDoor)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The bytes this process has read and written so far.
+struct TIoBytes {
+  double read = 0, written = 0;
+};
+TIoBytes IoBytes() {
+  std::ifstream io("/proc/self/io");
+  TIoBytes bytes;
+  std::string key;
+  double value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") bytes.read = value;
+    if (key == "wchar:") bytes.written = value;
+  }
+  return bytes;
+}
+
+// The demo quest's maps and more like the village, up to `maps`, in a map folder of their own;
+// the slot saved from the village before, on the demo's own maps.
+void MakeQuestOf(int maps) {
+  static bool started = false;
+  if (!started) {
+    bench::StartDemoGame("load_game_bytes");
+    ClearNPCList();
+    SaveGame(settings->saveDir + kRecord, Slot());
+  }
+  started = true;
+  const std::string shipped = baseAppDir + "/Maps/";
+  const std::string folder = settings->saveDir + "../quest" + std::to_string(maps) + "/";
+  CreateDir(folder, 0);
+  int made = 0;
+  for (const std::string& name : LoadDir(shipped, 1))
+    if (CopyFile(shipped + name, folder + name)) ++made;
+  for (int i = made; i < maps; ++i)
+    CopyFile(shipped + "village.map", folder + "more" + std::to_string(i) + ".map");
+  settings->mapDir = folder;
+}
+
+void BM_LoadGameBytes(benchmark::State& state) {
+  MakeQuestOf(static_cast<int>(state.range(0)));
+  TIoBytes used;
+  for (auto _ : state) {
+    const TIoBytes before = IoBytes();
+    LoadGame(settings->saveDir + kRecord, Slot());
+    const TIoBytes after = IoBytes();
+    used = {after.read - before.read, after.written - before.written};
+  }
+  state.counters["read_kb"] = used.read / 1024;
+  state.counters["written_kb"] = used.written / 1024;
+  state.counters["quest_maps"] = static_cast<double>(LoadDir(settings->mapDir, 1).size());
+}
+BENCHMARK(BM_LoadGameBytes)->Arg(3)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 // Game set-up once per process, and a new game.
 #include "core/game.h"
+#include "core/game_in_play.h"
 #include "core/globals.h"
 #include "core/quest_files.h"
 #include "core/tables.h"
 #include "core/working_folder.h"
 #include "scripting/engine.h"
-#include "transitions/transitions.h"
 
 namespace {
 
@@ -76,11 +76,11 @@ int SetupGame() {
 }
 
 int StartGame() {
+  BeginAnotherGame();
   player.reset();
   // The held directions belonged to the old player's speed.
   ReleaseHeldKeys();
   player = NewPlayer();
-  ForgetTripsUnderWay();
   RunQuestScript(settings->triggerDir + "startup" + ".lua");
   return 0;
 }

@@ -1,6 +1,8 @@
 // Refilling the working folder, checked copy by copy.
 #include "core/working_folder.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "dialogs/dialogs.h"
 #include "platform/files/files.h"
@@ -8,6 +10,16 @@
 #include "platform/system/app.h"
 
 namespace {
+
+// Copies the file `name` of the map folder `from` into `to`. Sub-folders stay behind; so does
+// what is gone since the listing, and what holds no file to copy (a FIFO, a device).
+std::string CopyFolderFile(const std::string& from, const std::string& to,
+                           const std::string& name) {
+  const std::string source = from + name, target = to + name;
+  if (FileType(source) != FILETYPE_FILE || FileSize(source) < 0) return "";
+  DeleteFile(target);
+  return CopyFile(source, target) ? "" : FileFailure();
+}
 
 // Copies the map folder's files into `to`, and with `subFolders` its sub-folders too (links to
 // folders are not followed: they may lead back up and never end).
@@ -20,13 +32,8 @@ std::string CopyFolder(const std::string& from, const std::string& to, bool subF
   if (type == FILETYPE_FILE) return FileFailure();
   if (subFolders) return CopyDir(from, to) ? "" : FileFailure();
   for (const std::string& name : names) {
-    const std::string source = from + name, target = to + name;
-    const int entry = FileType(source);
-    // Sub-folders stay behind; so does what is gone since the listing, and what holds no
-    // file to copy (a FIFO, a device).
-    if (entry != FILETYPE_FILE || FileSize(source) < 0) continue;
-    DeleteFile(target);
-    if (!CopyFile(source, target)) return FileFailure();
+    const std::string failure = CopyFolderFile(from, to, name);
+    if (!failure.empty()) return failure;
   }
   return "";
 }
@@ -41,19 +48,32 @@ std::string Cleared() {
   return "";
 }
 
-// Writes the files into the folder (its path ends with "/"), each replacing the file of its
-// name.
+// Writes the file into the folder (its path ends with "/"), replacing the file of its name.
+std::string WriteFile(const TWorkingFile& file, const std::string& folder) {
+  const std::string path = folder + file.name;
+  DeleteFile(path);
+  const TStreamPtr stream = WriteStream(path);
+  const bool written =
+      stream && WriteBytes(stream, file.bytes.data(), file.bytes.size()) == file.bytes.size();
+  // A write that failed fails the close too, which says why.
+  return CloseStream(stream) && written ? "" : FileFailure();
+}
+
 std::string WriteFiles(const std::vector<TWorkingFile>& files, const std::string& folder) {
   for (const TWorkingFile& file : files) {
-    const std::string path = folder + file.name;
-    DeleteFile(path);
-    const TStreamPtr stream = WriteStream(path);
-    const bool written =
-        stream && WriteBytes(stream, file.bytes.data(), file.bytes.size()) == file.bytes.size();
-    // A write that failed fails the close too, which says why.
-    if (!CloseStream(stream) || !written) return FileFailure();
+    const std::string failure = WriteFile(file, folder);
+    if (!failure.empty()) return failure;
   }
   return "";
+}
+
+// The entries of the folder (its path ends with "/") by their stamps; "" when it was listed.
+std::string Listed(const std::string& folder, TMadeWorkingFolder& entries) {
+  const std::string why = ListFolder(folder, [&entries](const TFolderEntry& entry) {
+    entries[entry.name] = entry.stamp;
+    return true;
+  });
+  return why.empty() ? "" : "Could not list " + folder + ": " + why;
 }
 
 // The folders beside the working folder while a load replaces it: the new one being made,
@@ -84,7 +104,8 @@ std::string RefillWorkingFolder(bool subFolders) {
 
 std::string ReplaceWorkingFolder(
     const std::vector<TWorkingFile>& files,
-    const std::function<std::string(const std::string& folder)>& check) {
+    const std::function<std::string(const std::string& folder)>& check,
+    TMadeWorkingFolder* madeFiles) {
   const std::string dir = WorkingFolderPath();
   const std::string made = dir + kBeingMade, replaced = dir + kReplaced;
   RemoveLeftovers();
@@ -96,6 +117,7 @@ std::string ReplaceWorkingFolder(
   if (failure.empty()) failure = CopyFolder(settings->mapDir, made + "/", false);
   if (failure.empty()) failure = WriteFiles(files, made + "/");
   if (failure.empty() && check) failure = check(made + "/");
+  if (failure.empty() && madeFiles) failure = Listed(made + "/", *madeFiles);
   const bool inPlay = failure.empty() && FileType(dir) == FILETYPE_DIR;
   if (failure.empty() && inPlay && !RenameFile(dir, replaced)) failure = FileFailure();
   if (failure.empty() && !RenameFile(made, dir)) {
@@ -106,6 +128,30 @@ std::string ReplaceWorkingFolder(
   // the next start to remove.
   DeleteDir(failure.empty() ? replaced : made, 1);
   return failure;
+}
+
+std::string RevertWorkingFolder(const TMadeWorkingFolder& made,
+                                const std::vector<TWorkingFile>& files) {
+  const std::string& dir = settings->tempDir;
+  TMadeWorkingFolder now;
+  const std::string failure = Listed(dir, now);
+  if (!failure.empty()) return failure;
+  for (const auto& [name, stamp] : now) {
+    if (made.contains(name)) continue;
+    const std::string path = dir + name;
+    if (!(FileType(path) == FILETYPE_DIR ? DeleteDir(path, 1) : DeleteFile(path)))
+      return FileFailure();
+  }
+  for (const auto& [name, stamp] : made) {
+    const auto found = now.find(name);
+    if (found != now.end() && found->second == stamp) continue;
+    const auto file = std::find_if(files.begin(), files.end(),
+                                   [&](const TWorkingFile& f) { return f.name == name; });
+    const std::string why = file != files.end() ? WriteFile(*file, dir)
+                                                : CopyFolderFile(settings->mapDir, dir, name);
+    if (!why.empty()) return why;
+  }
+  return "";
 }
 
 std::string WorkingCopyName(const std::string& path) {

@@ -4,8 +4,11 @@
 // play a working folder that did not arrive whole.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/files/files.h"
 
 // The results are "" when done, else what failed, naming the file and the reason: "Could
 // not copy /q/Maps/forest.map to /u/Temporary Files/forest.map: No space left on device".
@@ -27,15 +30,26 @@ struct TWorkingFile {
 // Empties the working folder and copies the map folder's files into it, and with
 // `subFolders` its sub-folders too.
 std::string RefillWorkingFolder(bool subFolders);
+// The files of a working folder that ReplaceWorkingFolder made, each by its stamp then: what
+// was written into the folder since is told from what it made.
+using TMadeWorkingFolder = std::map<std::string, TFileStamp>;
+
 // A load's working folder: the map folder's files (not its sub-folders) overlaid by `files`,
 // made in a folder beside the working folder and put in its place only when whole. "" when
 // done; else why not, and the working folder is as it was. `check`, when given, is asked of
 // the new folder (its path ends with "/") once it is whole: a reason it gives refuses the
-// folder. What a load cut short left beside the working folder is removed here and at every
-// refill.
+// folder. `made`, when given, gets its files. What a load cut short left beside the working
+// folder is removed here and at every refill.
 std::string ReplaceWorkingFolder(
     const std::vector<TWorkingFile>& files,
-    const std::function<std::string(const std::string& folder)>& check = {});
+    const std::function<std::string(const std::string& folder)>& check = {},
+    TMadeWorkingFolder* made = nullptr);
+// Takes back what was written into the working folder since ReplaceWorkingFolder made it as
+// `made` from `files`: a file added since is removed, and one written over or removed is made
+// again (from `files`, else from the map folder); the rest stays as it is, uncopied. "" when
+// done; else what failed, and what was taken back so far stays so.
+std::string RevertWorkingFolder(const TMadeWorkingFolder& made,
+                                const std::vector<TWorkingFile>& files);
 
 // During play the working folder may be taken away (a user tidying ~/Documents). When it is
 // gone it is made again, empty, with one line on standard error naming it and the reason it

@@ -1,5 +1,6 @@
 // The load dialog: lists the slots in use and loads the chosen one.
 #include "core/game.h"
+#include "core/game_in_play.h"
 #include "core/globals.h"
 #include "dialogs/dialogs.h"
 #include "screens/save_slots.h"
@@ -44,8 +45,11 @@ int DisplayLoadDialog(int menuBackground) {
       const std::string& name = slots.name[selected];
       const std::string slotText = SlotLabel(selected) + name;
       std::string failure;
+      const TGameInPlay loaded = TGameInPlay::Next();
       if (LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
-        DisplayText("Loaded " + slotText + ".", 0, 255, 255, "", 0, 0);
+        // Unless the save script's triggers put another game in its place, which has had its
+        // own say.
+        if (!loaded.Replaced()) DisplayText("Loaded " + slotText + ".", 0, 255, 255, "", 0, 0);
         FixedRateLogic->Init();
         return 1;
       }

@@ -1,5 +1,6 @@
 // The title menu: new game, load game, options, credits and exit over the title picture.
 #include "core/game.h"
+#include "core/game_in_play.h"
 #include "core/globals.h"
 #include "core/quest_files.h"
 #include "core/working_folder.h"
@@ -23,7 +24,11 @@ bool NewGame() {
   // and no play is drawn over the title.
   if (!ResetWorkingFolder()) return false;
   StopChannel(musicChannel);
+  const TGameInPlay started = TGameInPlay::Next();
   StartGame();
+  // A game that the startup script's triggers put in its place (a load, the title's) has a
+  // working folder of its own.
+  if (started.Replaced()) return true;
   // The startup script's own trips wrote into the working folder: start afresh.
   if (ResetWorkingFolder()) return true;
   PlayTitleMusic();
@@ -33,6 +38,8 @@ bool NewGame() {
 }  // namespace
 
 int DisplayMainMenu() {
+  // The game in play, if any, ends here: the steps it was in the middle of do no more for it.
+  BeginAnotherGame();
   PlayTitleMusic();
   Cls();
   int selected = kNewGame;

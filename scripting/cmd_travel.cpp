@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/game.h"
+#include "core/game_in_play.h"
 #include "core/globals.h"
 #include "core/working_folder.h"
 #include "dialogs/dialogs.h"
@@ -12,7 +13,6 @@
 #include "scripting/args.h"
 #include "scripting/command_list.h"
 #include "scripting/commands.h"
-#include "scripting/engine.h"
 #include "scripting/save_commands.h"
 #include "transitions/map_path.h"
 #include "transitions/transitions.h"
@@ -37,10 +37,10 @@ std::string TripName(const TGoToMap& trip) {
   return name.empty() ? trip.map : name;
 }
 
-// The trip; false when it did not happen (said already, with the reason).
-bool GoToMap(const TGoToMap& trip) {
-  if (!MapNameInWorkingFolder(trip.map)) return false;
-  return TravelToMap(settings->tempDir + TripName(trip), trip.transition) == 1;
+// The trip. One that cannot be made says why and changes nothing.
+void GoToMap(const TGoToMap& trip) {
+  if (MapNameInWorkingFolder(trip.map))
+    TravelToMap(settings->tempDir + TripName(trip), trip.transition);
 }
 
 // Why the trip could not be made with `folder` as the working folder: its map is named out
@@ -63,11 +63,9 @@ TCommandWork AskGoToMap(lua_State* L) {
           [trip](const std::string& folder) { return TripBlocked(trip, folder); }};
 }
 
-// A trip that does not happen ends the script that asked for it: nothing that it does after
-// its GoToMap happens without the trip.
+// The script goes on after the trip, also after one that did not happen.
 int LUA_GoToMap(lua_State* L) {
-  const TGoToMap trip = GoToMapArgs(L);
-  if (!GoToMap(trip)) return EndScriptSaid(L, "the trip to " + trip.map + " did not happen");
+  GoToMap(GoToMapArgs(L));
   return NoResult;
 }
 
@@ -85,8 +83,11 @@ int LUA_KillPlayer(lua_State*) {
     // the second reset takes that away again. A reset that fails leads to the title.
     bool reset = ResetWorkingFolder();
     if (reset) {
+      const TGameInPlay started = TGameInPlay::Next();
       StartGame();
-      reset = ResetWorkingFolder();
+      // Unless the startup script's triggers put another game in its place, with a working
+      // folder of its own.
+      if (!started.Replaced()) reset = ResetWorkingFolder();
     }
     if (!reset) DisplayMainMenu();
   } else {

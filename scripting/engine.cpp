@@ -140,23 +140,6 @@ void Loaded(const std::string& path, const std::string& text) {
   said.text = hash;
 }
 
-// The metatable of EndScriptSaid's error values, in the registry under this name.
-const char* const kSaidFailure = "corvel.said failure";
-
-int SaidFailureText(lua_State* L) {
-  lua_getfield(L, 1, "reason");
-  return 1;
-}
-
-// True when the value at `index` is an error value of EndScriptSaid.
-bool IsSaidFailure(lua_State* L, int index) {
-  if (!lua_istable(L, index) || !lua_getmetatable(L, index)) return false;
-  luaL_getmetatable(L, kSaidFailure);
-  const bool said = lua_rawequal(L, -1, -2) != 0;
-  lua_pop(L, 2);
-  return said;
-}
-
 SE_Parameter& AddParameter(TList<SE_Parameter>& list, int type) {
   auto p = std::make_shared<SE_Parameter>();
   p->m_paramType = type;
@@ -165,18 +148,6 @@ SE_Parameter& AddParameter(TList<SE_Parameter>& list, int type) {
 }
 
 }  // namespace
-
-int EndScriptSaid(lua_State* L, const std::string& reason) {
-  lua_createtable(L, 0, 1);
-  PushText(L, reason);
-  lua_setfield(L, -2, "reason");
-  if (luaL_newmetatable(L, kSaidFailure)) {
-    lua_pushcfunction(L, SaidFailureText);
-    lua_setfield(L, -2, "__tostring");
-  }
-  lua_setmetatable(L, -2);
-  return lua_error(L);
-}
 
 // Lua would cut a whole path short in its messages.
 std::string ScriptName(const std::string& path) {
@@ -379,7 +350,7 @@ int TLuaScriptEngine::RunScriptFile(const std::string& path) {
   const int handler = lua_gettop(L) - 1;
   const int status = lua_pcall(L, 0, 0, handler);
   lua_remove(L, handler);
-  if (status != 0 && !IsSaidFailure(L, -1)) {
+  if (status != 0) {
     const std::string error = "Error in the script " + path + ": " + ErrorText(L);
     std::string failure = error;
     for (const std::string& frame : trace) failure += "\n" + frame;

@@ -59,12 +59,6 @@ public:
   virtual int Started();
 };
 
-// Ends the script that called a command, as a script error does, for a failure that has
-// been said already: the engine says nothing more of it. A script that called the command
-// through pcall gets false and an error value that reads as `reason` (tostring). For use in
-// a command; it does not return.
-int EndScriptSaid(lua_State* L, const std::string& reason);
-
 // The name a script goes by in Lua's messages and tracebacks: its path inside the quest's
 // resource folder ("Triggers/setup.lua"), or inside the user folder for a save script; any
 // other path as it stands.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/game_in_play.h"
 #include "core/user_files.h"
 #include "platform/files/files.h"
 #include "platform/system/app.h"
@@ -162,5 +163,11 @@ std::string TSaveScript::Blocked(const std::string& folder) const {
 void TSaveScript::Run() {
   const std::vector<TCommandWork> work = std::move(work_);
   work_.clear();
-  for (const TCommandWork& command : work) command.run();
+  // A trip's triggers may begin another game (KillPlayer, EndGame): the work left was for the
+  // game that this script loads, and is not done in that one.
+  const TGameInPlay game;
+  for (const TCommandWork& command : work) {
+    if (game.Replaced()) return;
+    command.run();
+  }
 }

@@ -1,11 +1,12 @@
 // Loading a saved game: the record, the save script (tried in its sandbox) and the slot folder
 // checked at the door, the slot's files into a new working folder that must hold the map the
 // save script goes to, the record into the player, the work the save script asked for done,
-// then the working folder rebuilt from the shipped maps and the slot.
+// then what that work's triggers wrote into the working folder taken back.
 #include <cstdint>
 #include <string>
 
 #include "core/game.h"
+#include "core/game_in_play.h"
 #include "core/globals.h"
 #include "core/user_files.h"
 #include "core/working_folder.h"
@@ -63,23 +64,28 @@ int LoadGame(const std::string& savePath, const std::string& slotDir, std::strin
   for (const std::string& held : slot.held) WriteError(held);
   // The work the script asks for must be possible in the new folder (the map it goes to
   // there) before that folder takes the place of the one in play.
+  TMadeWorkingFolder made;
   const std::string unmade = ReplaceWorkingFolder(
-      slot.files, [&script](const std::string& folder) { return script.Blocked(folder); });
+      slot.files, [&script](const std::string& folder) { return script.Blocked(folder); },
+      &made);
   if (!unmade.empty()) return Refused(unmade, failure);
 
+  BeginAnotherGame();
+  const TGameInPlay loaded;
   ApplySaveRecord(record);
   // The map in play is not written back on the way out: its working folder is gone, and
   // under the saved map's name it would replace the slot's NPCs.
   const TMapPtr inPlay = currentMap;
   const std::string inPlayFile = inPlay ? inPlay->mapFile : "";
   if (inPlay) inPlay->mapFile.clear();
-  ForgetTripsUnderWay();
   script.Run();
   if (inPlay) inPlay->mapFile = inPlayFile;
+  // A game that the triggers of the save script's trip began (KillPlayer, EndGame) is in play
+  // now, on a working folder of its own: nothing more is done for this one.
+  if (loaded.Replaced()) return 1;
   if (currentMap != inPlay) SayMapsStartingAfresh(slot);
-  // What the save script's triggers wrote into the working folder goes. Should that fail,
-  // the working folder made above stays: it is whole, and the loaded game plays on it.
-  const std::string kept = ReplaceWorkingFolder(slot.files);
+  // What the save script's triggers wrote into the working folder goes.
+  const std::string kept = RevertWorkingFolder(made, slot.files);
   if (!kept.empty()) WriteError(kept);
   return 1;
 }

@@ -20,12 +20,10 @@ int FlashMap(TMapPtr& current);
 // Trips nested in its triggers are done once: the map passed through keeps its NPCs, and the
 // map in play gets its saved NPCs and its entry trigger once per arrival. Trips nest in
 // triggers to a fixed depth: one asked for beyond it does nothing but say so on standard
-// error. 1 when the player left the map in play (by this trip, or one that its triggers
-// made), 0 when the trip did not happen.
+// error. A game begun inside its triggers (KillPlayer, EndGame) ends it: nothing more is done
+// for it in that game. 1 when the player left the map in play (by this trip, one that its
+// triggers made, or another game begun in them), 0 when the trip did not happen.
 int TravelToMap(const std::string& path, int transition);
-// A new or loaded game begins, perhaps inside a trigger of the game before: the trips of
-// that game still under way no longer count toward how deep the new game's trips nest.
-void ForgetTripsUnderWay();
 
 // Writes the current map to its working copy and the NPC list to its status file (the
 // copy's path + ".npc"); nothing for a map without a file. A failure is said on standard
@@ -46,8 +44,10 @@ std::string NPCStatusName(const std::string& name);
 // Save slots, both paths in the save folder as the save dialog builds them: 1 when the slot
 // was written whole, 0 when a step failed (the old slot stays).
 int SaveGame(const std::string& savePath, const std::string& slotDir);
-// 1 when the slot was loaded; 0 when it was not, and nothing of the game in play changed: its
-// record, save script or slot folder was refused, or its working folder could not be made
-// whole beside the one in play (said on standard error, and given in `failure`).
+// 1 when the slot was loaded (also when the triggers of its save script's trip began another
+// game, which then plays: the load does nothing more); 0 when it was not, and nothing of the
+// game in play changed: its record, save script or slot folder was refused, or its working
+// folder could not be made whole beside the one in play (said on standard error, and given in
+// `failure`).
 int LoadGame(const std::string& savePath, const std::string& slotDir,
              std::string* failure = nullptr);

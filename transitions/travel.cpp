@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_in_play.h"
 #include "core/globals.h"
 #include "core/tables.h"
 #include "core/working_folder.h"
@@ -18,12 +19,16 @@
 namespace {
 
 // Trips begun so far. A trip that sees the count move while one of its triggers ran knows
-// that a nested trip has left the map and finished arriving somewhere: nothing is left to do.
+// that a nested trip has left the map and finished arriving somewhere.
 unsigned tripsBegun = 0;
 // From a trip's transition until the map in play has its saved NPCs back in the list.
 bool savedNPCsPending = false;
-// The maps whose exit trigger is running, by working copy.
-std::vector<std::string> exitsRunning;
+// The maps whose exit trigger is running, by working copy, each with its game.
+struct TExitRunning {
+  std::string map;
+  TGameInPlay game;
+};
+std::vector<TExitRunning> exitsRunning;
 
 // The NPCs saved for the map in play join the list, once per arrival.
 void ReadSavedNPCs() {
@@ -34,13 +39,18 @@ void ReadSavedNPCs() {
     npcList.AddLast(npc->CopyActor("", -1.0f, -1.0f));
 }
 
-// Runs the exit trigger of the map in play unless it is already running for that map: an
-// exit trigger that travels without clearing itself would otherwise meet itself again.
+// Runs the exit trigger of the map in play unless it is already running for that map in this
+// game: an exit trigger that travels without clearing itself would otherwise meet itself
+// again. One still running for a game that has since been replaced (its trigger started
+// over) holds back none of the new game's trips.
 void RunExitTrigger() {
   const std::string map = currentMap->mapFile;
-  if (std::find(exitsRunning.begin(), exitsRunning.end(), map) != exitsRunning.end()) return;
+  if (std::any_of(exitsRunning.begin(), exitsRunning.end(), [&](const TExitRunning& running) {
+        return running.map == map && !running.game.Replaced();
+      }))
+    return;
   struct TRunning {
-    explicit TRunning(const std::string& map) { exitsRunning.push_back(map); }
+    explicit TRunning(const std::string& map) { exitsRunning.push_back({map, TGameInPlay()}); }
     ~TRunning() { exitsRunning.pop_back(); }
   } running(map);
   RunTrigger(currentMap->mapExitTrigger);
@@ -60,29 +70,29 @@ struct TTripUnderWay {
   TPart part;
 };
 
-// The trips of the game in play that are under way, outermost first. A new or loaded game
-// begins inside the triggers of the old one with a chain of its own; `game` tells the old
-// game's trips, still to finish, that the chain is no longer theirs.
+// The trips under way, outermost first, and the game they belong to. A new or loaded game
+// begins inside the triggers of the old one with a chain of its own: the old game's trips,
+// still to finish, leave it alone.
 std::vector<TTripUnderWay> chain;
-unsigned game = 0;
+TGameInPlay chainGame;
 
 // A trip's place in the chain while it is under way.
 class TChainLink {
 public:
-  TChainLink(const std::string& from, const std::string& to) : game_(game), at_(chain.size()) {
+  TChainLink(const std::string& from, const std::string& to) : at_(chain.size()) {
     chain.push_back({from, to, TPart::Exit});
   }
   ~TChainLink() {
-    if (game_ == game) chain.pop_back();
+    if (!game_.Replaced()) chain.pop_back();
   }
   TChainLink(const TChainLink&) = delete;
   TChainLink& operator=(const TChainLink&) = delete;
   void Running(TPart part) {
-    if (game_ == game) chain[at_].part = part;
+    if (!game_.Replaced()) chain[at_].part = part;
   }
 
 private:
-  unsigned game_;
+  TGameInPlay game_;
   size_t at_;
 };
 
@@ -154,15 +164,21 @@ bool WriteBack() {
   return false;
 }
 
-}  // namespace
-
-void ForgetTripsUnderWay() {
+// What a game left behind is forgotten once another game makes its first trip: its trips
+// under way no longer count toward how deep trips nest, its failed trip is not held back,
+// and the NPCs of a map it was arriving at are not read.
+void KeepToTheGameInPlay() {
+  if (!chainGame.Replaced()) return;
   chain.clear();
-  ++game;
   failedTrip.reset();
+  savedNPCsPending = false;
+  chainGame = TGameInPlay();
 }
 
+}  // namespace
+
 int TravelToMap(const std::string& path, int transition) {
+  KeepToTheGameInPlay();
   const bool byTouch = InTouchTrigger();
   if (TooDeep(path) || RepeatsFailedTrip(path, byTouch)) return 0;
   // The triggers that this trip runs are not the touch trigger that may have asked for it.
@@ -176,25 +192,26 @@ int TravelToMap(const std::string& path, int transition) {
     NoteFailedTrip(path, byTouch);
     return 0;
   }
-  const unsigned before = tripsBegun;
+  // Once a trip that its triggers asked for has taken the player on, or another game has
+  // begun in them, nothing of this trip is left to do: the map in play is not its own.
+  const TGameInPlay game;
+  unsigned trip = tripsBegun;
+  const auto overtaken = [&] { return tripsBegun != trip || game.Replaced(); };
   RunExitTrigger();
-  // A trip that the exit trigger asked for has taken the player away.
-  if (tripsBegun != before) return 1;
+  if (overtaken()) return 1;
   if (!WriteBack()) {
     NoteFailedTrip(path, byTouch);
     return 0;
   }
   failedTrip.reset();
-  const unsigned trip = ++tripsBegun;
+  trip = ++tripsBegun;
   savedNPCsPending = true;
   link.Running(TPart::Arrival);
   TransitionMap(currentMap, nextMap, transition);
-  if (tripsBegun != trip) return 1;
+  if (overtaken()) return 1;
   link.Running(TPart::Entry);
   RunTrigger(currentMap->mapEntryTrigger);
-  // The entry trigger may have travelled on: then the NPCs are already those of the map in
-  // play, read by the trip nested in it.
-  if (tripsBegun != trip) return 1;
+  if (overtaken()) return 1;
   ReadSavedNPCs();
   return 1;
 }

@@ -178,6 +178,8 @@ std::string ListFolder(const std::string& path,
     if (fstatat(dirfd(dir), found->d_name, &st, flags) != 0) continue;  // gone since
     entry.type = S_ISDIR(st.st_mode) ? FILETYPE_DIR : FILETYPE_FILE;
     entry.size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+    entry.stamp = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                   static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
     if (!each(entry)) break;
   }
   closedir(dir);

@@ -38,11 +38,20 @@ bool ReadDir(const std::string& path);
 // Entry names without the folder, in the order the system lists them; "." and ".." left
 // out when skipDots is 1; empty when the folder cannot be read.
 std::vector<std::string> LoadDir(const std::string& path, int skipDots = 1);
-// An entry of a folder: its name, its type and size as FileType and FileSize give them.
+// Which file an entry is and when it last changed: the stamp of a file written over in place
+// shows a new change time, and one written beside and renamed over is another file.
+struct TFileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t changed = 0;  // nanoseconds
+  bool operator==(const TFileStamp&) const = default;
+};
+// An entry of a folder: its name, its type and size as FileType and FileSize give them, and
+// its stamp.
 struct TFolderEntry {
   std::string name;
   int type = FILETYPE_NONE;
   int64_t size = -1;
+  TFileStamp stamp;
 };
 // Hands the folder's entries to `each` in the order LoadDir lists them ("." and ".." left
 // out), each stated as it is listed, until `each` returns false: a folder of any size costs

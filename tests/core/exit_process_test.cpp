@@ -120,8 +120,8 @@ TEST_P(SignalsEndAScriptThatNeverEnds, WithStatus0) {
       << game.Error();
 }
 
-// Says so on standard error (through pcall the script goes on), then loops.
-#define LOOP "pcall(GoToMap, '../looping', 7)\n"
+// Says so on standard error, then loops.
+#define LOOP "GoToMap('../looping', 7)\n"
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SignalsEndAScriptThatNeverEnds,
     ::testing::Values(

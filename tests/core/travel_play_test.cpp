@@ -137,8 +137,8 @@ TEST_F(TravelPlay, AFullDiskCostsTheForestNothing) {
 
 // The cave's north exit says "You leave the damp darkness behind." once the hero is out (and
 // marks it said with flag 9). A write-back that fails keeps him in the cave: the exit's
-// script ends with its trip, so neither happens; once the disk has room the trip is made and
-// both do.
+// script goes on after the trip, finds him still there, and does neither; once the disk has
+// room the trip is made and both happen.
 TEST_F(TravelPlay, TheCaveExitSaysItsLineOnlyOnceTheHeroIsOut) {
   Start();
   ASSERT_EQ(RunLua("GoToMap('cave.map', 7)"), 1);

@@ -41,14 +41,12 @@ TEST_F(MapNamesTest, NamesThatClimbOutOfTheWorkingFolderAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     testing::internal::CaptureStderr();
-    // The command did nothing; a trip that did not happen ended the script, an edit did not.
-    const bool trip = c.command.starts_with("GoToMap");
-    EXPECT_EQ(RunLua("after = nil " + c.command + " after = true"), trip ? 0 : 1);
+    ASSERT_EQ(RunLua("after = nil " + c.command + " after = true"), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Refused the map \"" + c.name +
                   "\": its \"..\" would lead out of the working folder; " +
                   LuaTempPath("snippet.lua") + " at line 1 asked for it.\n");
-    EXPECT_EQ(LuaGlobal("after"), trip ? "nil" : "true");
+    EXPECT_EQ(LuaGlobal("after"), "true");  // the command did nothing, and the script went on
     EXPECT_EQ(currentMap, inPlay);
     EXPECT_EQ(currentMap->mapFile, temp + "a.map");
     ASSERT_EQ(npcList.Count(), 1u);
@@ -91,7 +89,7 @@ TEST_F(MapNamesTest, EveryOtherNameIsAWorkingCopy) {
   const auto before = FolderBytes(home);
   Script({Key(EVENT_KEYDOWN, settings->kEnter)});
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunLua("GoToMap('" + home + "/x.map', 7)"), 0);
+  ASSERT_EQ(RunLua("GoToMap('" + home + "/x.map', 7)"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("Refused"), std::string::npos);
   EXPECT_TRUE(script.empty());
   EXPECT_EQ(currentMap->mapFile, temp + "/b.map");

@@ -368,6 +368,31 @@ TEST_F(SaveLoadTest, LoadRestoresTheSavedGame) {
   EXPECT_EQ(ReadFileBytes(settings->tempDir + "c.map"), ReadFileBytes(settings->mapDir + "c.map"));
 }
 
+// The triggers of the load's trip write into the working folder: the saved map's entry trigger
+// (away.lua) goes on to the shipped c.map, whose entry trigger (leave.lua) adds an NPC and goes
+// on to b.map, which writes c.map and an NPC file that no slot or quest holds. The load takes
+// both back: what the slot and the quest hold, and nothing else, is left.
+TEST_F(SaveLoadTest, WhatTheLoadsTriggersWroteIsTakenBack) {
+  constexpr int kAway = 5, kLeave = 6;
+  TMapPtr c = OpenMap(kBlueTile);
+  c->mapEntryTrigger = kLeave;
+  ShipMap("c.map", c);
+  currentMap->mapEntryTrigger = kAway;
+  ASSERT_EQ(SaveGame(SavePath("1.On"), SlotDir("1")), 1);
+  const auto slot = testsupport::FolderBytes(SlotDir("1"));
+  RunLua("GoToMap('b.map', 7)");
+
+  ASSERT_EQ(LoadGame(SavePath("1.On"), SlotDir("1")), 1);
+  EXPECT_EQ(currentMap->mapFile, settings->tempDir + "b.map");
+  EXPECT_EQ(LuaGlobal("log"), "away;leave;");
+  EXPECT_EQ(Sorted(LoadDir(settings->tempDir, 1)),
+            (std::vector<std::string>{"a.map", "a.map.npc", "b.map", "b.map.npc", "c.map",
+                                      "save.png"}));
+  for (const auto& [name, bytes] : slot)
+    EXPECT_EQ(ReadFileBytes(settings->tempDir + name), bytes) << name;
+  EXPECT_EQ(ReadFileBytes(settings->tempDir + "c.map"), ReadFileBytes(settings->mapDir + "c.map"));
+}
+
 TEST_F(SaveLoadTest, LoadOnTheSavedMapBringsTheSavedNPCs) {
   ASSERT_EQ(SaveGame(SavePath("0.Here"), SlotDir("0")), 1);
   npcList.Clear();

@@ -91,7 +91,7 @@ TEST_F(TravelTest, MapNamesAndFullPaths) {
   // The working folder's path anywhere but at the start is part of a name: that map is
   // missing, its text box is closed with the talk key, and the map in play stays.
   Script({Key(EVENT_KEYDOWN, settings->kEnter)});
-  ASSERT_EQ(RunLua("GoToMap('x" + temp + "a.map', 7)"), 0);
+  ASSERT_EQ(RunLua("GoToMap('x" + temp + "a.map', 7)"), 1);
   EXPECT_EQ(currentMap->mapFile, temp + "b.map");
   EXPECT_EQ(currentMap->mapTile[0][0].tileID, kBlueTile);
   EXPECT_TRUE(script.empty());
@@ -133,12 +133,12 @@ TEST_F(TravelTest, ATripToAMapThatCannotBeReadDoesNotHappen) {
     SCOPED_TRACE(c.map);
     Script({Key(EVENT_KEYDOWN, settings->kEnter)});
     testing::internal::CaptureStderr();
-    // The script that asked for the trip ends there, without another line.
-    EXPECT_EQ(RunLua("log = '' after = nil GoToMap('" + std::string(c.map) + "', 1) after = true"),
-              0);
+    // The script that asked for the trip goes on after it, without another line.
+    ASSERT_EQ(RunLua("log = '' after = nil GoToMap('" + std::string(c.map) + "', 1) after = true"),
+              1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     EXPECT_TRUE(script.empty());  // its box, closed with the talk key
-    EXPECT_EQ(LuaGlobal("after"), "nil");
+    EXPECT_EQ(LuaGlobal("after"), "true");
     EXPECT_EQ(LuaGlobal("log"), "");
     EXPECT_EQ(currentMap->mapFile, temp + "a.map");
     EXPECT_EQ(currentMap->mapTile[0][0].tileID, kGreenTile);
@@ -148,13 +148,12 @@ TEST_F(TravelTest, ATripToAMapThatCannotBeReadDoesNotHappen) {
     EXPECT_EQ(testsupport::FolderBytes(temp), before);
   }
 
-  // Called through pcall, the trip tells the script that it did not happen.
+  // Called through pcall, the trip returns as any command does, made or not.
   Script({Key(EVENT_KEYDOWN, settings->kEnter)});
   testing::internal::CaptureStderr();
-  ASSERT_EQ(RunLua("made, why = pcall(GoToMap, 'missing.map', 1) why = tostring(why)"), 1);
+  ASSERT_EQ(RunLua("n = select('#', pcall(GoToMap, 'missing.map', 1))"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), cases[1].said);
-  EXPECT_EQ(LuaGlobal("made"), "false");
-  EXPECT_EQ(LuaGlobal("why"), "the trip to missing.map did not happen");
+  EXPECT_EQ(LuaNumber("n"), 1);  // true alone: false would come with its error
   ASSERT_EQ(RunLua("made = pcall(GoToMap, 'b.map', 7)"), 1);
   EXPECT_EQ(LuaGlobal("made"), "true");
   ASSERT_EQ(RunLua("GoToMap('a.map', 7)"), 1);
@@ -205,11 +204,11 @@ TEST_F(TravelTest, AMapThatCannotBeWrittenBackIsNotLeft) {
 
     Script({Key(EVENT_KEYDOWN, settings->kEnter)});
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunLua("after = nil GoToMap('b.map', 7) after = true"), 0);
+    ASSERT_EQ(RunLua("after = nil GoToMap('b.map', 7) after = true"), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Could not write the map " + temp + "a.map: " + c.reason +
                   "; stayed on a.map so that nothing of it is lost.\n");
-    EXPECT_EQ(LuaGlobal("after"), "nil");
+    EXPECT_EQ(LuaGlobal("after"), "true");
     EXPECT_TRUE(script.empty());  // one box, closed with the talk key
     EXPECT_EQ(currentMap->mapFile, temp + "a.map");
     EXPECT_EQ(NPCNames(), (std::vector<std::string>{"g1", "g2"}));
@@ -341,7 +340,7 @@ TEST_F(NestedTravelTest, OnlyTheTouchTriggerOnItsCellIsNotAskedAgain) {
     SCOPED_TRACE(talk);
     Script({close});
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunLua("GoToMap('missing.map', 7)"), 0);
+    EXPECT_EQ(RunLua("GoToMap('missing.map', 7)"), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), byTalk);
     EXPECT_TRUE(script.empty());
   }
@@ -387,8 +386,8 @@ TEST_P(BounceTest, StopsAtTheMostNestedTrips) {
   ASSERT_EQ(RunLua(GoToB()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().stopped);
   EXPECT_EQ(LuaNumber("arrivals"), kMostNestedTrips);
-  // The trip refused ended the script of the last arrival; the others went on after theirs.
-  EXPECT_EQ(LuaNumber("returned"), kMostNestedTrips - 1);
+  // Every arrival's script went on after its trip, the one refused too.
+  EXPECT_EQ(LuaNumber("returned"), kMostNestedTrips);
   // The last arrival, on c, is whole; b was left with its NPCs each time.
   EXPECT_EQ(currentMap->mapFile, settings->tempDir + "c.map");
   EXPECT_EQ(NPCNames(), (NameList{"c1"}));

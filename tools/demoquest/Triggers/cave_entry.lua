@@ -1,4 +1,6 @@
 PlayMusic(2)
+-- Flag 10: the hero is in the cave (the other maps' entry triggers clear it).
+SetFlag(10, 1)
 SetClearTrigger("_current", 16)
 if GetFlag(5) == 0 then
   SetFlag(5, 1)

@@ -1,4 +1,5 @@
 PlayMusic(1)
+SetFlag(10, 0)
 if GetFlag(4) == 0 then
   SetFlag(4, 1)
   AddNPC(2, "Dog", 160, 256)

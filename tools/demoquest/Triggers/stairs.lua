@@ -1,6 +1,7 @@
 GoToMap("village.map", 0)
--- Said once, back in the village, the first time the hero leaves the cave.
-if GetFlag(9) == 0 then
+-- Said once, back in the village, the first time the hero leaves the cave. A trip that could
+-- not be made (a full disk) leaves him in the cave, and the script goes on: flag 10 tells.
+if GetFlag(10) == 0 and GetFlag(9) == 0 then
   SetFlag(9, 1)
   DisplayText("You leave the damp darkness behind.", 200, 200, 255)
 end

@@ -1,4 +1,5 @@
 PlayMusic(0)
+SetFlag(10, 0)
 if GetFlag(1) == 0 then
   SetFlag(1, 1)
   AddNPC(0, "Elder", 320, 192)
