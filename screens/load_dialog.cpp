@@ -43,13 +43,14 @@ int DisplayLoadDialog(int menuBackground) {
     if (code == 13) {
       const std::string& name = slots.name[selected];
       const std::string slotText = SlotLabel(selected) + name;
-      std::string failure;
-      if (LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
+      std::string failure = slots.held[selected];
+      if (failure.empty() && LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
         DisplayText("Loaded " + slotText + ".", 0, 255, 255, "", 0, 0);
         FixedRateLogic->Init();
         return 1;
       }
-      // Refused before anything changed: the game, or the title, goes on as it was.
+      // Refused before anything changed, or held where a load cannot reach it: the game, or the
+      // title, goes on as it was.
       DisplayText(slotText + " could not be loaded.\n" + failure, 255, 255, 255, "", 0,
                   menuBackground);
       continue;

@@ -100,9 +100,16 @@ bool CopyWorkingFolder(const std::string& dir) {
   return true;
 }
 
+// A save that failed: the reason on standard error and to the caller.
+int Failed(const std::string& why, std::string* failure) {
+  WriteError(why);
+  if (failure) *failure = why;
+  return 0;
+}
+
 }  // namespace
 
-int SaveGame(const std::string& savePath, const std::string& slotDir) {
+int SaveGame(const std::string& savePath, const std::string& slotDir, std::string* failure) {
   const std::string record = StripDir(savePath), script = record + ".lua";
   int slot = -1;
   std::string name;
@@ -111,17 +118,12 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
     return 0;
   // A save of the slot cut short before is completed or undone first.
   const std::string pending = FinishSlotCommit(slot);
-  if (!pending.empty()) {
-    WriteError(pending);
-    return 0;
-  }
+  if (!pending.empty()) return Failed(pending, failure);
   // A folder under the record's or the script's name could never be replaced by them.
   const std::string& saveDir = settings->saveDir;
   for (const std::string& own : {record, script}) {
-    if (FileType(saveDir + own) == FILETYPE_DIR) {
-      WriteError("Could not save " + saveDir + own + ": a folder stands under its name");
-      return 0;
-    }
+    if (FileType(saveDir + own) == FILETYPE_DIR)
+      return Failed("Could not save " + saveDir + own + ": a folder stands under its name", failure);
   }
   const std::string staging = StagingFolder(slot);
   const bool staged = MakeStagingFolder(slot) && WriteRecord(staging + "/" + record) &&
@@ -129,9 +131,9 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
                       CopyWorkingFolder(staging + "/" + StripDir(slotDir));
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.
-    WriteError(FileFailure());
+    const std::string why = FileFailure();
     RemoveStagingFolder(slot);
-    return 0;
+    return Failed(why, failure);
   }
   // What the game saves, it loads: a save that the door of a slot would refuse, or let in
   // otherwise than it stands, does not replace the old one.
@@ -140,13 +142,10 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
                               : again.held.empty()   ? ""
                                                      : again.held.front();
   if (!refused.empty()) {
-    WriteError("The game was not saved, as it could not be loaded again: " + refused);
     RemoveStagingFolder(slot);
-    return 0;
+    return Failed("The game was not saved, as it could not be loaded again: " + refused, failure);
   }
   // The old save stands unless the new one is whole in its place.
-  const std::string failure = CommitSlot(slot);
-  if (failure.empty()) return 1;
-  WriteError(failure);
-  return 0;
+  const std::string committed = CommitSlot(slot);
+  return committed.empty() ? 1 : Failed(committed, failure);
 }
