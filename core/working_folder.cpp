@@ -160,6 +160,8 @@ bool KeepWorkingFolder() {
 
 void RestoreShippedMap(const std::string& name) {
   const std::string work = settings->tempDir + name, shipped = settings->mapDir + name;
+  // A copy found there since the folder's loss is lost on its own when it goes again.
+  if (FileType(work) != FILETYPE_NONE) lostWithFolder.erase(name);
   if (FileType(work) != FILETYPE_NONE || FileType(shipped) != FILETYPE_FILE) return;
   if (!CopyFile(shipped, work)) {
     WriteError(FileFailure());

@@ -5,6 +5,8 @@
 // before: save_kill_test.)
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -200,17 +202,42 @@ TEST_F(SaveRecovery, ASaveMarkThatCannotBeReadIsKept) {
 }
 
 // A save of this game killed as it began, before its mark was whole, is no stranger's: the
-// next start removes what it left, silently, and the slot saves again.
+// next start removes what it left, silently, and the slot saves again. So goes anything but a
+// folder under a staging or commit name (a file, a FIFO, a link, without what it leads to).
 TEST_F(SaveRecovery, ASaveKilledBeforeItsMarkWasWholeIsUndone) {
   const std::string mark = Mark();
+  const std::string outside = baseHomeDir + "/../outside.txt";
+  WriteFileBytes(outside, "kept");
   const auto before = FolderBytes(settings->saveDir);
-  for (const std::string& left : {std::string("-"), std::string(""), mark.substr(0, 5)}) {
-    fs::create_directories(settings->saveDir + ".1.staged");
-    if (left != "-") WriteFileBytes(settings->saveDir + ".1.staged/mark", left);
-    testing::internal::CaptureStderr();
-    RecoverSaves();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(FolderBytes(settings->saveDir) == before);
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> put;
+  } cases[] = {
+      {"an empty folder", [](const std::string& path) { fs::create_directories(path); }},
+      {"an empty mark",
+       [](const std::string& path) {
+         fs::create_directories(path);
+         WriteFileBytes(path + "/mark", "");
+       }},
+      {"a mark cut short",
+       [&](const std::string& path) {
+         fs::create_directories(path);
+         WriteFileBytes(path + "/mark", mark.substr(0, 5));
+       }},
+      {"a file", [](const std::string& path) { WriteFileBytes(path, "left"); }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a link", [&](const std::string& path) { fs::create_symlink(outside, path); }},
+  };
+  for (const char* name : {".1.staged", ".1.committed"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.name);
+      c.put(settings->saveDir + name);
+      testing::internal::CaptureStderr();
+      RecoverSaves();
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_TRUE(FolderBytes(settings->saveDir) == before);
+      EXPECT_EQ(ReadFileBytes(outside), "kept");
+    }
   }
 }
 
