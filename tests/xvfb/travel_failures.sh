@@ -2,7 +2,8 @@
 # Trips that fail, in the real program under Xvfb: the demo quest's maps and scripts with a
 # start of our own, which puts the hero in the forest with the dog and the archer, on the path
 # a few steps east of the exit to the village. He walks west:
-#   gone:     the working folder was removed meanwhile; it is made again, the trip goes on;
+#   gone:     the working folder was removed meanwhile; it is made again, said in a box, and
+#             the trip goes on;
 #   misspelt: the exit asks for "Village.map"; one box, the hero walks off, stepping back on
 #             asks again, and no file of that name is written;
 #   full:     (root only: HOME on a small disk) the disk is full; one box saying why, and once
@@ -69,8 +70,11 @@ xdotool key Escape
 wait_for '! box_shown || ! kill -0 $game_pid 2>/dev/null'
 rm -rf "$work"
 xdotool keydown Left
-wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'
+wait_for 'box_shown || ! kill -0 $game_pid 2>/dev/null'
 xdotool keyup Left
+box_shown || fail "$case: the loss of the working folder is not told on screen"
+xdotool key Return
+wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'
 has_line "E2E village entered" || fail "$case: the hero did not reach the village"
 [ "$(said "The working folder $work/ was gone (No such file or directory); it was made again.")" = 1 ] ||
   fail "$case: the folder made again is not said once"
