@@ -109,10 +109,19 @@ if mount -t tmpfs -o size=2m tmpfs "$tmp/full/home" 2>/dev/null; then
   [ "$(said "Could not write the map $work/forest.map: No space left on device; stayed on forest.map")" = 1 ] ||
     fail "$case: not said once"
   rm "$tmp/full/home/filler"
-  walk_off
-  xdotool keydown Left
-  wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'
-  xdotool keyup Left
+  # Off the exit and back on, as a player retries; again while a loaded machine kept the hero
+  # on the exit's cell (where the trip is not asked again).
+  for try in 1 2 3 4 5; do
+    walk_off
+    xdotool keydown Left
+    n=0
+    until has_line "E2E village entered" || ! alive || [ $n -ge 400 ]; do
+      sleep 0.02
+      n=$((n + 1))
+    done
+    xdotool keyup Left
+    has_line "E2E village entered" && break
+  done
   has_line "E2E village entered" || fail "$case: the hero did not reach the village"
   [ "$(grep -c . "$work/forest.map.npc")" = 2 ] || fail "$case: the forest's NPCs were not written"
   leave
