@@ -44,7 +44,8 @@ int DisplayLoadDialog(int menuBackground) {
       const std::string& name = slots.name[selected];
       const std::string slotText = SlotLabel(selected) + name;
       std::string failure = slots.held[selected];
-      if (failure.empty() && LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
+      if (failure.empty() &&
+          LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
         DisplayText("Loaded " + slotText + ".", 0, 255, 255, "", 0, 0);
         FixedRateLogic->Init();
         return 1;

@@ -123,7 +123,8 @@ int SaveGame(const std::string& savePath, const std::string& slotDir, std::strin
   const std::string& saveDir = settings->saveDir;
   for (const std::string& own : {record, script}) {
     if (FileType(saveDir + own) == FILETYPE_DIR)
-      return Failed("Could not save " + saveDir + own + ": a folder stands under its name", failure);
+      return Failed("Could not save " + saveDir + own + ": a folder stands under its name",
+                    failure);
   }
   const std::string staging = StagingFolder(slot);
   const bool staged = MakeStagingFolder(slot) && WriteRecord(staging + "/" + record) &&
