@@ -193,7 +193,8 @@ std::string Holdings(const std::string& folder) {
   if (held.empty()) return "nothing";
   std::string text;
   for (size_t i = 0; i < held.size() && i < kNamed; ++i) text += (i ? ", " : "") + held[i];
-  if (held.size() > kNamed) text += " and " + StringFromInt(int(held.size() - kNamed)) + " more";
+  if (held.size() > kNamed)
+    text += " and " + StringFromInt(static_cast<int>(held.size() - kNamed)) + " more";
   return text;
 }
 
