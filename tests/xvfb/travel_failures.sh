@@ -49,6 +49,28 @@ walk_onto_the_exit() {
 }
 # Walks east off the exit.
 walk_off() { xdotool keydown Right sleep 0.3 keyup Right; sleep 0.2; }
+# Off the exit and back on until its box shows again, as a player retries: again while a
+# loaded machine kept the hero on the exit's cell (where the trip is not asked again).
+walk_off_and_back_on() {
+  for try in 1 2 3 4 5; do
+    walk_off
+    xdotool keydown Left
+    n=0
+    until box_shown || ! alive || [ $n -ge 400 ]; do
+      sleep 0.02
+      n=$((n + 1))
+    done
+    if box_shown; then
+      xdotool key Return
+      sleep 1
+      xdotool keyup Left
+      ! box_shown || fail "$case: a box came back while the hero stood on the exit"
+      return
+    fi
+    xdotool keyup Left
+  done
+  fail "$case: no box"
+}
 # Leaves through the exit question: status 0.
 leave() {
   xdotool key Escape
@@ -91,7 +113,7 @@ start "$tmp/misspelt"
 walk_onto_the_exit
 walk_off
 [ "$(said "Could not open the map $work/Village.map: ")" = 1 ] || fail "$case: not said once"
-walk_onto_the_exit
+walk_off_and_back_on
 [ "$(said "Could not open the map $work/Village.map: ")" = 2 ] || fail "$case: not asked again"
 [ ! -e "$work/Village.map" ] || fail "$case: a file was written as Village.map"
 has_line "E2E village entered" && fail "$case: the hero went somewhere"
