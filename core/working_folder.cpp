@@ -2,6 +2,7 @@
 #include "core/working_folder.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/globals.h"
 #include "dialogs/dialogs.h"
@@ -86,16 +87,36 @@ std::string WorkingFolderPath() {
   return settings->tempDir.substr(0, settings->tempDir.size() - 1);
 }
 
-// What a load cut short left beside the working folder.
-void RemoveLeftovers() {
+// What a load cut short left beside the working folder, of any kind: the two names are the
+// load's own, and anything under them (a file, a FIFO, a link, whose target stays) goes. ""
+// when they are free; else what could not be removed, and the way out.
+std::string RemoveLeftovers() {
   const std::string dir = WorkingFolderPath();
-  for (const char* beside : {kBeingMade, kReplaced})
-    if (FileType(dir + beside) == FILETYPE_DIR) DeleteDir(dir + beside, 1);
+  for (const char* beside : {kBeingMade, kReplaced}) {
+    const std::string path = dir + beside;
+    const int type = FileType(path);
+    if (type == FILETYPE_NONE || (type == FILETYPE_DIR ? DeleteDir(path, 1) : DeleteFile(path)))
+      continue;
+    return FileFailure() + "; a load needs its name: remove " + path + " to load a game";
+  }
+  return "";
+}
+
+// The quest's maps whose working copies went with a working folder taken away in play, which
+// the player was told of once, for all of them; forgotten when the folder is made afresh.
+std::set<std::string> lostWithFolder;
+
+// A loss told on screen, once: the line, and what it means for the game.
+void TellLoss(const std::string& line, const std::string& meaning) {
+  WriteError(line);
+  DisplayText(line + "\n" + meaning + " A saved game brings back what it saved.", 255, 255, 255,
+              "", 0, 0);
 }
 
 }  // namespace
 
 std::string RefillWorkingFolder(bool subFolders) {
+  lostWithFolder.clear();
   RemoveLeftovers();
   const std::string failure = Cleared();
   if (!failure.empty()) return failure;
@@ -108,7 +129,9 @@ std::string ReplaceWorkingFolder(
     TMadeWorkingFolder* madeFiles) {
   const std::string dir = WorkingFolderPath();
   const std::string made = dir + kBeingMade, replaced = dir + kReplaced;
-  RemoveLeftovers();
+  const std::string left = RemoveLeftovers();
+  if (!left.empty()) return left;
+  lostWithFolder.clear();
   // Something other than a folder in its place (a file, a link) is not the game's to move.
   if (FileType(dir) == FILETYPE_FILE)
     return "Could not replace the working folder " + settings->tempDir + ": it is not a folder";
@@ -168,18 +191,30 @@ bool KeepWorkingFolder() {
                ") and could not be made again: " + FileFailureReason());
     return false;
   }
-  WriteError("The working folder " + dir + " was gone (" + why + "); it was made again.");
+  const std::vector<std::string> maps = LoadDir(settings->mapDir, 1);
+  lostWithFolder.insert(maps.begin(), maps.end());
+  TellLoss("The working folder " + dir + " was gone (" + why + "); it was made again.",
+           "The maps visited in this game start as the quest ships them, with the NPCs their "
+           "entry triggers add.");
   return true;
 }
 
 void RestoreShippedMap(const std::string& name) {
   const std::string work = settings->tempDir + name, shipped = settings->mapDir + name;
+  // A copy found there since the folder's loss is lost on its own when it goes again.
+  if (FileType(work) != FILETYPE_NONE) lostWithFolder.erase(name);
   if (FileType(work) != FILETYPE_NONE || FileType(shipped) != FILETYPE_FILE) return;
   if (!CopyFile(shipped, work)) {
     WriteError(FileFailure());
     return;
   }
-  WriteError(StartsAfresh(name));
+  // Lost with the folder: told already.
+  if (lostWithFolder.erase(name)) {
+    WriteError(StartsAfresh(name));
+    return;
+  }
+  TellLoss(StartsAfresh(name), "The map starts as the quest ships it, with the NPCs its entry "
+                               "trigger adds.");
 }
 
 std::string StartsAfresh(const std::string& name) {

@@ -53,10 +53,12 @@ std::string RevertWorkingFolder(const TMadeWorkingFolder& made,
 
 // During play the working folder may be taken away (a user tidying ~/Documents). When it is
 // gone it is made again, empty, with one line on standard error naming it and the reason it
-// could not be listed; false, after a line, when it cannot be made.
+// could not be listed, and the same in a box with what it means for the game; false, after
+// a line, when it cannot be made.
 bool KeepWorkingFolder();
 // A working copy that is gone, of a map that the map folder holds, starts afresh as a copy
-// of that map, with a line on standard error saying so (or why the copy failed).
+// of that map, with a line on standard error saying so (or why the copy failed); in a box
+// too, with what it means, unless it went with a working folder whose loss was told.
 void RestoreShippedMap(const std::string& name);
 // The line that says so: "The working copy <tmp>forest.map was gone; it starts afresh from
 // <res>/Maps/forest.map.".

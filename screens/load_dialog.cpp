@@ -44,16 +44,18 @@ int DisplayLoadDialog(int menuBackground) {
     if (code == 13) {
       const std::string& name = slots.name[selected];
       const std::string slotText = SlotLabel(selected) + name;
-      std::string failure;
+      std::string failure = slots.held[selected];
       const TGameInPlay loaded = TGameInPlay::Next();
-      if (LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
+      if (failure.empty() &&
+          LoadGame(SaveRecordPath(selected, name), SlotFolder(selected), &failure) == 1) {
         // Unless the save script's triggers put another game in its place, which has had its
         // own say.
         if (!loaded.Replaced()) DisplayText("Loaded " + slotText + ".", 0, 255, 255, "", 0, 0);
         FixedRateLogic->Init();
         return 1;
       }
-      // Refused before anything changed: the game, or the title, goes on as it was.
+      // Refused before anything changed, or held where a load cannot reach it: the game, or the
+      // title, goes on as it was.
       DisplayText(slotText + " could not be loaded.\n" + failure, 255, 255, 255, "", 0,
                   menuBackground);
       continue;

@@ -53,15 +53,17 @@ void DrawSaveDialog(const TDialogFrame& frame, const TSaveState& s) {
 void BeginEditing(TSaveState& s) {
   s.edited = s.selected;
   s.kept = s.slots.name[s.selected];
-  s.buffer = s.slots.Empty(s.selected) ? "" : s.kept;
+  s.buffer = s.slots.Named(s.selected) ? s.kept : "";
   s.slots.name[s.selected] = "";
 }
 
+// A save that failed says why under its line, as standard error has said it.
 void Save(const TSaveState& s) {
-  if (SaveGame(SaveRecordPath(s.selected, s.buffer), SlotFolder(s.selected)) == 1)
+  std::string failure;
+  if (SaveGame(SaveRecordPath(s.selected, s.buffer), SlotFolder(s.selected), &failure) == 1)
     DisplayText("Saved game as " + s.buffer + ".", 0, 255, 255, "", 0, 0);
   else
-    DisplayText("The game could not be saved.", 255, 255, 255, "", 0, 0);
+    DisplayText("The game could not be saved.\n" + failure, 255, 255, 255, "", 0, 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TImagePtr SlotThumbnail(int slot) {
 
 TSaveSlots ListSaveSlots() {
   // A save cut short is finished or undone first, so that a slot lists whole or not at all.
-  RecoverSaves();
+  const std::array<std::string, SAVE_SLOTS> left = RecoverSaves();
   TSaveSlots slots;
   for (const std::string& entry : LoadDir(settings->saveDir, 1)) {
     int slot = -1;
@@ -52,7 +52,9 @@ TSaveSlots ListSaveSlots() {
   // Once per slot in use, however many records name it.
   for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
     if (slots.name[slot].empty()) {
-      slots.name[slot] = EmptySlotName;
+      const std::string held = left[slot].empty() ? "" : HeldIn(slot);
+      slots.name[slot] = held.empty() ? EmptySlotName : "**HELD IN " + StripDir(held) + "**";
+      if (!held.empty()) slots.held[slot] = left[slot];
       continue;
     }
     slots.thumbnail[slot] = SlotThumbnail(slot);

@@ -13,11 +13,18 @@ extern const char* const EmptySlotName;  // "**EMPTY**"
 struct TSaveSlots {
   std::array<std::string, SAVE_SLOTS> name;
   std::array<TImagePtr, SAVE_SLOTS> thumbnail;  // null without one
+  // For a slot whose save is held in a staging or commit folder left alone (HeldIn), the
+  // line that names that folder, what it holds and the way out; "" for every other slot.
+  std::array<std::string, SAVE_SLOTS> held;
   bool Empty(int slot) const { return name[slot] == EmptySlotName; }
+  // A slot whose name is a save's: neither empty nor held.
+  bool Named(int slot) const { return !Empty(slot) && held[slot].empty(); }
 };
 // Reads the save folder's records ("<slot>.<name>.sav", every other entry ignored) and the
 // thumbnail of each slot in use, after finishing any save that was cut short. A thumbnail
-// that is missing, damaged or too large (THUMBNAIL_BYTES, THUMBNAIL_PIXELS) is none.
+// that is missing, damaged or too large (THUMBNAIL_BYTES, THUMBNAIL_PIXELS) is none. A slot
+// without a record whose save is held in its staging or commit folder is not empty: it is
+// named "**HELD IN <folder>**" after that folder.
 TSaveSlots ListSaveSlots();
 // The save record of a slot under a name, and the slot's folder.
 std::string SaveRecordPath(int slot, const std::string& name);

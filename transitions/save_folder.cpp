@@ -20,6 +20,7 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <set>
@@ -41,37 +42,63 @@ const std::string kReplaced = "replaced";
 const std::string kMark = "mark";
 constexpr size_t kMarkBytes = 32;
 
-// This user folder's mark: read from the user folder, or made there (random hex digits) when
-// it holds none. One that cannot be written serves this run only.
-const std::string& SaveMark() {
-  static std::string mark, folder;
-  if (!mark.empty() && folder == baseHomeDir) return mark;
-  folder = baseHomeDir;
-  const std::string path = baseHomeDir + "/save.mark";
-  std::vector<uint8_t> bytes;
-  std::string why;
-  if (ReadWholeFile(path, bytes, kMarkBytes, &why) && bytes.size() == kMarkBytes &&
-      std::all_of(bytes.begin(), bytes.end(), [](uint8_t c) { return std::isxdigit(c); })) {
-    mark.assign(bytes.begin(), bytes.end());
-    return mark;
-  }
+bool IsMark(const std::vector<uint8_t>& bytes) {
+  return bytes.size() == kMarkBytes &&
+         std::all_of(bytes.begin(), bytes.end(), [](uint8_t c) { return std::isxdigit(c); });
+}
+
+std::string RandomMark() {
   uint8_t random[kMarkBytes / 2];
   for (size_t got = 0; got < sizeof random;) {
     const ssize_t n = getrandom(random + got, sizeof random - got, 0);
     if (n > 0) got += static_cast<size_t>(n);
   }
   static const char kHex[] = "0123456789abcdef";
-  mark.clear();
+  std::string mark;
   for (uint8_t byte : random) {
     mark += kHex[byte >> 4];
     mark += kHex[byte & 15];
+  }
+  return mark;
+}
+
+// Why the save mark at the path is none: "" when it holds one.
+std::string MarkFailure(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::string why;
+  if (!ReadWholeFile(path, bytes, kMarkBytes, &why)) return why;
+  if (bytes.empty()) return "it is empty";
+  if (!IsMark(bytes)) return "it holds no mark of 32 hexadecimal digits";
+  return "";
+}
+
+// This user folder's mark: read from the user folder, or made there (random hex digits) when
+// it holds none. One that is there but holds no mark (damaged, unreadable, a folder) is the
+// player's and is kept: this run marks its saves with a mark of its own, said once; so does a
+// run whose new mark cannot be written.
+const std::string& SaveMark() {
+  static std::string mark, folder;
+  if (!mark.empty() && folder == baseHomeDir) return mark;
+  folder = baseHomeDir;
+  const std::string path = baseHomeDir + "/save.mark";
+  std::vector<uint8_t> bytes;
+  const std::string why = MarkFailure(path, bytes);
+  if (why.empty()) {
+    mark.assign(bytes.begin(), bytes.end());
+    return mark;
+  }
+  mark = RandomMark();
+  const std::string runOnly = "; saves of this run carry a mark of their own, and a save cut "
+                              "short in this run is finished by this run alone";
+  if (FileType(path) != FILETYPE_NONE) {
+    WriteError("The save mark " + path + " holds no mark (" + why + "): it is left as it is" +
+               runOnly);
+    return mark;
   }
   // Beside and renamed over: a mark cut short is never read as this folder's.
   const std::string temp = path + ".new";
   const TStreamPtr stream = WriteStream(temp);
   if (stream) WriteBytes(stream, mark.data(), mark.size());
-  if (!ReplaceFile(stream, temp, path, TKeep::Kept))
-    WriteError(FileFailure() + "; a save cut short in this run is finished by this run alone");
+  if (!ReplaceFile(stream, temp, path, TKeep::Kept)) WriteError(FileFailure() + runOnly);
   return mark;
 }
 
@@ -119,7 +146,8 @@ bool SlotEntryIn(const std::string& folder, const std::string& entry, int slot, 
 // Who made the slot's staging or commit folder.
 enum class TMaker {
   Here,       // a save of this game: this user folder's mark, and only the slot's entries
-  Begun,      // a save of this game killed as it began: empty, or its mark cut short
+  Begun,      // a save of this game killed as it began: empty, or nothing but its mark cut short
+  OtherMark,  // a save under another mark (this user folder's before save.mark was lost, say)
   Elsewhere,  // anyone else
 };
 
@@ -132,7 +160,7 @@ TMaker MakerOf(const std::string& folder, int slot) {
   const std::string mark(bytes.begin(), bytes.end());
   if (names.size() == 1 && mark.size() < kMarkBytes && SaveMark().starts_with(mark))
     return TMaker::Begun;
-  if (mark != SaveMark()) return TMaker::Elsewhere;
+  if (!IsMark(bytes)) return TMaker::Elsewhere;
   size_t records = 0;
   for (const std::string& name : names) {
     if (!SlotEntryIn(folder, name, slot, true)) return TMaker::Elsewhere;
@@ -140,7 +168,51 @@ TMaker MakerOf(const std::string& folder, int slot) {
     std::string saveName;
     if (ParseSaveRecordName(name, entrySlot, saveName)) ++records;
   }
-  return records <= 1 ? TMaker::Here : TMaker::Elsewhere;
+  if (records > 1) return TMaker::Elsewhere;
+  return mark == SaveMark() ? TMaker::Here : TMaker::OtherMark;
+}
+
+// What a folder left alone holds, for the line that names it: its entries, and those of its
+// "replaced" folder (a folder's name ends with "/"), the first few and a count of the rest.
+std::string Holdings(const std::string& folder) {
+  constexpr size_t kNamed = 8;
+  const auto sorted = [](const std::string& path) {
+    std::vector<std::string> names = LoadDir(path, 1);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<std::string> held;
+  for (const std::string& entry : sorted(folder)) {
+    const bool dir = FileType(folder + "/" + entry) == FILETYPE_DIR;
+    held.push_back(entry + (dir ? "/" : ""));
+    if (entry != kReplaced || !dir) continue;
+    for (const std::string& inner : sorted(folder + "/" + entry))
+      held.push_back(entry + "/" + inner +
+                     (FileType(folder + "/" + entry + "/" + inner) == FILETYPE_DIR ? "/" : ""));
+  }
+  if (held.empty()) return "nothing";
+  std::string text;
+  for (size_t i = 0; i < held.size() && i < kNamed; ++i) text += (i ? ", " : "") + held[i];
+  if (held.size() > kNamed)
+    text += " and " + StringFromInt(static_cast<int>(held.size() - kNamed)) + " more";
+  return text;
+}
+
+// The line that names a staging or commit folder left alone: who made it, what it holds, and
+// the way out.
+std::string LeftAlone(const std::string& folder, int slot, TMaker maker) {
+  const std::string n = StringFromInt(slot + 1), d = StringFromInt(slot);
+  const std::string who =
+      maker == TMaker::OtherMark
+          ? "was made by a save of slot " + n + ", cut short, under another mark than " +
+                baseHomeDir + "/save.mark (this user folder's before that mark was lost or " +
+                "made again, or someone else's)"
+          : "was not made by a save of this game";
+  return "The folder " + folder + " " + who + ": it is left as it is, and slot " + n +
+         " cannot be saved into while it is there. It holds " + Holdings(folder) +
+         ". To keep a save it holds, move that save's entries (" + d + ".NAME.sav, " + d +
+         ".NAME.sav.lua and the folder " + d + "/) into " + settings->saveDir +
+         "; then move the folder out of it";
 }
 
 // The new save's entries, in the order they move into the save folder: the record last, so
@@ -297,20 +369,32 @@ std::string FinishSlotCommit(int slot) {
   for (const std::string& own : {staging, committed})
     if (FileType(own) == FILETYPE_FILE) DeleteFile(own);
   for (const std::string& own : {staging, committed}) {
-    if (FileType(own) == FILETYPE_DIR && MakerOf(own, slot) == TMaker::Elsewhere)
-      return "The folder " + own + " was not made by a save of this game: it is left as it " +
-             "is, and slot " + StringFromInt(slot + 1) + " cannot be saved into while it is there";
+    if (FileType(own) != FILETYPE_DIR) continue;
+    const TMaker maker = MakerOf(own, slot);
+    if (maker == TMaker::Elsewhere || maker == TMaker::OtherMark)
+      return LeftAlone(own, slot, maker);
   }
   if (RollBack(slot) && FileType(committed) == FILETYPE_DIR) Complete(slot);
   // Completed or taken back, the slot holds a whole save and nothing is left to do.
   return Exists(staging) || Exists(committed) ? FileFailure() : "";
 }
 
-void RecoverSaves() {
+std::array<std::string, SAVE_SLOTS> RecoverSaves() {
   // Run at every listing of the slots: what is left over is said once.
   static std::set<std::string> said;
+  std::array<std::string, SAVE_SLOTS> left;
   for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
-    const std::string failure = FinishSlotCommit(slot);
-    if (!failure.empty() && said.insert(failure).second) WriteError(failure);
+    left[slot] = FinishSlotCommit(slot);
+    if (!left[slot].empty() && said.insert(left[slot]).second) WriteError(left[slot]);
   }
+  return left;
+}
+
+std::string HeldIn(int slot) {
+  for (const std::string& own : {StagingFolder(slot), CommitFolder(slot)}) {
+    if (FileType(own) == FILETYPE_DIR &&
+        !(RecordIn(own, slot) + RecordIn(own + "/" + kReplaced, slot)).empty())
+      return own;
+  }
+  return "";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The save folder: which entries are save records, and the one commit through which a save
 // replaces a slot's record, save script and slot folder together.
+#include <array>
 #include <string>
 
 constexpr int SAVE_SLOTS = 3;
@@ -33,8 +34,11 @@ std::string CommitSlot(int slot);
 // is left holding a whole save, old or new, and nothing else; else why something is left,
 // for the next try. A staging or commit folder that this game did not make (without this
 // user folder's mark, or holding another slot's entries) is left as it is, and the result
-// says so.
+// says so, with what it holds and the way out.
 std::string FinishSlotCommit(int slot);
 // The same for every slot, saying on standard error why a slot could not be ended, each
-// reason once a run: run at start-up and before the slots are listed.
-void RecoverSaves();
+// reason once a run: run at start-up and before the slots are listed. The reasons, by slot.
+std::array<std::string, SAVE_SLOTS> RecoverSaves();
+// The slot's staging or commit folder that holds a save record of the slot (a save of it, or
+// the one it was to replace), once FinishSlotCommit has left it: "" when there is none.
+std::string HeldIn(int slot);

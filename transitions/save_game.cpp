@@ -60,9 +60,16 @@ bool CopyWorkingFolder(const std::string& dir) {
   return true;
 }
 
+// A save that failed: the reason on standard error and to the caller.
+int Failed(const std::string& why, std::string* failure) {
+  WriteError(why);
+  if (failure) *failure = why;
+  return 0;
+}
+
 }  // namespace
 
-int SaveGame(const std::string& savePath, const std::string& slotDir) {
+int SaveGame(const std::string& savePath, const std::string& slotDir, std::string* failure) {
   const std::string record = StripDir(savePath), script = record + ".lua";
   int slot = -1;
   std::string name;
@@ -71,17 +78,13 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
     return 0;
   // A save of the slot cut short before is completed or undone first.
   const std::string pending = FinishSlotCommit(slot);
-  if (!pending.empty()) {
-    WriteError(pending);
-    return 0;
-  }
+  if (!pending.empty()) return Failed(pending, failure);
   // A folder under the record's or the script's name could never be replaced by them.
   const std::string& saveDir = settings->saveDir;
   for (const std::string& own : {record, script}) {
-    if (FileType(saveDir + own) == FILETYPE_DIR) {
-      WriteError("Could not save " + saveDir + own + ": a folder stands under its name");
-      return 0;
-    }
+    if (FileType(saveDir + own) == FILETYPE_DIR)
+      return Failed("Could not save " + saveDir + own + ": a folder stands under its name",
+                    failure);
   }
   const std::string staging = StagingFolder(slot);
   const bool staged = MakeStagingFolder(slot) && WriteSaveRecord(staging + "/" + record) &&
@@ -89,13 +92,11 @@ int SaveGame(const std::string& savePath, const std::string& slotDir) {
                       CopyWorkingFolder(staging + "/" + StripDir(slotDir));
   if (!staged) {
     // What could not be written, and why ("No space left on device"); the old slot stands.
-    WriteError(FileFailure());
+    const std::string why = FileFailure();
     RemoveStagingFolder(slot);
-    return 0;
+    return Failed(why, failure);
   }
   // The old save stands unless the new one is whole in its place.
-  const std::string failure = CommitSlot(slot);
-  if (failure.empty()) return 1;
-  WriteError(failure);
-  return 0;
+  const std::string committed = CommitSlot(slot);
+  return committed.empty() ? 1 : Failed(committed, failure);
 }

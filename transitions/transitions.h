@@ -42,8 +42,10 @@ std::string NPCStatusLine(const TActor& npc);
 std::string NPCStatusName(const std::string& name);
 
 // Save slots, both paths in the save folder as the save dialog builds them: 1 when the slot
-// was written whole, 0 when a step failed (the old slot stays).
-int SaveGame(const std::string& savePath, const std::string& slotDir);
+// was written whole, 0 when a step failed (the old slot stays; why is said on standard error
+// and given in `failure`).
+int SaveGame(const std::string& savePath, const std::string& slotDir,
+             std::string* failure = nullptr);
 // 1 when the slot was loaded (also when the triggers of its save script's trip began another
 // game, which then plays: the load does nothing more); 0 when it was not, and nothing of the
 // game in play changed: its record, save script or slot folder was refused, or its working

@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/tables.h"
+#include "core/working_folder.h"
 #include "platform/files/files.h"
 #include "support/files.h"
 #include "support/lua_run.h"
@@ -167,7 +168,8 @@ TEST_F(TravelPlay, TheCaveExitSaysItsLineOnlyOnceTheHeroIsOut) {
 
 // The working folder taken away in the forest: a save makes it again and holds the forest;
 // taken away once more, the trip west makes it again and the village starts afresh from the
-// quest's map, each said once; a save then holds the forest as the hero left it.
+// quest's map, each said once; a save then holds the forest as the hero left it. Each loss is
+// told in one box too.
 TEST_F(TravelPlay, AWorkingFolderTakenAwayIsMadeAgain) {
   Start();
   const std::string temp = settings->tempDir;
@@ -177,6 +179,7 @@ TEST_F(TravelPlay, AWorkingFolderTakenAwayIsMadeAgain) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(SaveGame(settings->saveDir + "0.HERO.sav", settings->saveDir + "0"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), madeAgain);
+  EXPECT_EQ(modalPolls, 1);  // its box
   EXPECT_EQ(Saved(settings->saveDir + "0/forest.map.npc"), (Names{"Archer", "Dog"}));
 
   ASSERT_TRUE(DeleteDir(temp, 1));
@@ -188,6 +191,30 @@ TEST_F(TravelPlay, AWorkingFolderTakenAwayIsMadeAgain) {
   ASSERT_TRUE(OnMap("village.map"));
   ASSERT_EQ(SaveGame(settings->saveDir + "1.HERO.sav", settings->saveDir + "1"), 1);
   EXPECT_EQ(Saved(settings->saveDir + "1/forest.map.npc"), (Names{"Archer", "Dog"}));
+
+}
+
+// A loss is told on screen once: the maps that went with the working folder start afresh
+// with their lines alone, after the folder's box; a working copy lost on its own later has a
+// box of its own.
+TEST_F(TravelPlay, EachLossIsToldInOneBox) {
+  Start();
+  const std::string temp = settings->tempDir;
+  const std::string afresh = "The working copy " + temp + "village.map was gone; it starts " +
+                             "afresh from " + settings->mapDir + "village.map.\n";
+  ASSERT_TRUE(DeleteDir(temp, 1));
+  ASSERT_EQ(SaveGame(settings->saveDir + "0.HERO.sav", settings->saveDir + "0"), 1);
+  EXPECT_EQ(modalPolls, 1);  // the folder's box
+  testing::internal::CaptureStderr();
+  RestoreShippedMap("village.map");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), afresh);
+  EXPECT_EQ(modalPolls, 1);
+  ASSERT_TRUE(DeleteFile(temp + "village.map"));
+  testing::internal::CaptureStderr();
+  RestoreShippedMap("village.map");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), afresh);
+  EXPECT_EQ(modalPolls, 2);
+  EXPECT_TRUE(fs::exists(temp + "village.map"));
 }
 
 }  // namespace

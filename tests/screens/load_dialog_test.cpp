@@ -349,6 +349,43 @@ TEST_F(LoadDialog, ASlotThatCannotBeUsedIsReportedAndNothingChanges) {
   }
 }
 
+// A slot whose save sits in a commit folder left alone (its mark another's) is not listed as
+// empty: its row names the folder, in white, and Return shows the folder's line under "could
+// not be loaded."; nothing is loaded and nothing of the folder moves.
+TEST_F(LoadDialog, ASlotHeldInAFolderLeftAloneIsNotEmpty) {
+  SaveInto(1, "HERO");
+  const std::string committed = settings->saveDir + ".1.committed";
+  fs::create_directories(committed + "/replaced");
+  for (const char* entry : {"1.HERO.sav", "1.HERO.sav.lua", "1"})
+    fs::rename(settings->saveDir + entry, committed + "/replaced/" + std::string(entry));
+  testsupport::WriteFileBytes(committed + "/mark", std::string(32, 'c'));
+  const auto before = testsupport::FolderBytes(settings->saveDir);
+  player->gold = 5;
+  PixelBox firstLine, message;
+  SetEventPump([&] {
+    message = FindColour(kWhite);
+    firstLine = FindColour(kWhite, 0, message.y0, 640, 16);
+    PostEvent(EVENT_KEYDOWN, kReturn);
+    SetEventPump([] { throw QueueDrained{}; });
+  });
+  Keys({kReturn});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Runs([] { return DisplayLoadDialog(0); }));  // back in the dialog
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("It holds mark, replaced/, replaced/1/, replaced/1.HERO.sav, "
+                      "replaced/1.HERO.sav.lua."),
+            std::string::npos)
+      << said;
+  const std::string row = "Slot 2 - **HELD IN .1.committed**";
+  const PixelBox cover = TextCover(row + " could not be loaded.", 0, 0);
+  EXPECT_EQ(firstLine.x1 - firstLine.x0, cover.x1 - cover.x0);
+  EXPECT_GT(message.y1 - message.y0, 2 * (cover.y1 - cover.y0));
+  EXPECT_EQ(FindColour(kAnswer), TextCover(row, kL, 212));
+  EXPECT_EQ(player->gold, 5);
+  EXPECT_TRUE(testsupport::FolderBytes(settings->saveDir) == before);
+  FlushEvents();
+}
+
 // A slot whose working folder cannot be made (a file of the slot cannot be written beside the
 // working folder) is not loaded, from the title or from play: the box says why over the
 // picture it was opened on, the dialog stays, and the game in play and its working folder are

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "core/globals.h"
 #include "platform/system/clock.h"
@@ -11,6 +12,7 @@
 #include "screens/screens.h"
 #include "support/dialog_frame.h"
 #include "support/files.h"
+#include "support/write_failures.h"
 #include "transitions/transitions.h"
 
 namespace fs = std::filesystem;
@@ -180,15 +182,22 @@ TEST_F(SaveDialog, LayoutWhileNaming) {
   }
 }
 
-// The working folder taken away in play is made again when the dialog opens, so the save
-// holds its thumbnail; a thumbnail that cannot be written is said on standard error and in a
-// box (closed by the talk or exit key), and the dialog goes on.
+// The working folder taken away in play is made again when the dialog opens, said in a box
+// over the game, so the save holds its thumbnail; a thumbnail that cannot be written is said
+// on standard error and in a box (closed by the talk or exit key), and the dialog goes on.
 TEST_F(SaveDialog, TheThumbnailReachesTheSlotOrIsSaid) {
   const std::string temp = settings->tempDir;
   fs::remove_all(temp);
-  Keys({kReturn, 'A', kReturn, kReturn});
+  PixelBox told;
+  SetEventPump([&] {
+    told = FindColour(kWhite, 0, 0, 640, 416);
+    Keys({kReturn, kReturn, 'A', kReturn, kReturn});  // the box; then save as A
+    SetEventPump([] { throw QueueDrained{}; });
+  });
   testing::internal::CaptureStderr();
   ASSERT_TRUE(Runs(DisplaySaveDialog));
+  // Its line, and under it what the loss means: three lines at least.
+  EXPECT_GT(told.y1 - told.y0, 2 * 16);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The working folder " + temp + " was gone (No such file or directory); it was made again.\n");
   const TPixmapPtr thumbnail = LoadPixmap(settings->saveDir + "0/save.png");
@@ -208,40 +217,100 @@ TEST_F(SaveDialog, TheThumbnailReachesTheSlotOrIsSaid) {
   EXPECT_TRUE(Runs(DisplaySaveDialog));
 }
 
-TEST_F(SaveDialog, AFailedSaveIsReported) {
+// A failed save says "The game could not be saved." and, under it, why: the line standard
+// error gives.
+TEST_F(SaveDialog, AFailedSaveIsReportedWithItsReason) {
   const struct {
     const char* name;
     std::function<void()> block;
+    std::string said;  // standard error's line, from the start
   } cases[] = {
       {"a file where the save folder should be",
        [] {
          fs::remove_all(settings->saveDir);
          testsupport::WriteFileBytes(baseHomeDir + "/Save", "not a folder");
-       }},
+       },
+       "Could not create " + baseHomeDir + "/Save/.0.staged: Not a directory"},
       {"the map in play cannot be written to its working copy",
        [] {
          currentMap = TMap::Create();
          currentMap->mapFile = settings->tempDir + "here.map";
          fs::create_directories(settings->tempDir + "here.map.tmp");
-       }},
+       },
+       "Could not write " + settings->tempDir + "here.map.tmp: Is a directory"},
+      {"a commit folder left alone",
+       [] {
+         fs::create_directories(settings->saveDir + ".0.committed");
+         testsupport::WriteFileBytes(settings->saveDir + ".0.committed/0.EVIL.sav", "evil");
+       },
+       "The folder " + settings->saveDir + ".0.committed"},
   };
+  const TMapPtr map = currentMap;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    currentMap = map;
+    fs::remove_all(baseHomeDir + "/Save");
+    fs::create_directories(settings->saveDir);
     c.block();
-    PixelBox message;
+    PixelBox message, firstLine;
     SetEventPump([&] {
       message = FindColour(kWhite, 0, 0, 640, 416);
+      firstLine = FindColour(kWhite, 0, message.y0, 640, 16);
       PostEvent(EVENT_KEYDOWN, kReturn);
       SetEventPump([] { throw QueueDrained{}; });
     });
     Keys({kReturn, 'A', kReturn});
     int result = -1;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(Runs(DisplaySaveDialog, &result));
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, 1);
+    // The save's own line comes last (a listing may have named a folder left alone before).
+    const size_t last = said.size() < 2 ? 0 : said.rfind('\n', said.size() - 2) + 1;
+    EXPECT_EQ(said.compare(last, c.said.size(), c.said), 0) << said;
     const PixelBox cover = TextCover("The game could not be saved.", 0, 0);
-    EXPECT_EQ(message.x1 - message.x0, cover.x1 - cover.x0);
+    EXPECT_EQ(firstLine.x1 - firstLine.x0, cover.x1 - cover.x0);
+    EXPECT_GT(message.y1 - message.y0, 2 * (cover.y1 - cover.y0));  // the reason below it
     EXPECT_EQ(FindColour(kCyan), PixelBox{});
     EXPECT_FALSE(fs::exists(settings->saveDir + "0.A.sav"));
+  }
+}
+
+// A thumbnail whose write fails half-way (a full disk, a file-size limit) says the write's own
+// reason, and leaves no part of a picture.
+TEST_F(SaveDialog, AThumbnailThatCannotBeWrittenSaysWhy) {
+  const std::string temp = settings->tempDir;
+  // A field of noise: its picture does not compress below the limits.
+  uint32_t seed = 12345;
+  for (int y = 0; y < 416; ++y)
+    for (int x = 0; x < 640; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      SetColor(seed >> 24, (seed >> 16) & 255, (seed >> 8) & 255);
+      DrawRect(x, y, 1, 1);
+    }
+  for (const auto& c : testsupport::kWriteFailures) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(temp);
+    std::optional<testsupport::SmallDisk> disk;
+    std::optional<testsupport::FileSizeLimit> limit;
+    if (c.smallDisk) {
+      disk.emplace(temp.substr(0, temp.size() - 1), 64);
+      if (!disk->Mounted()) continue;  // a small disk needs root
+      // Room for a part of the picture only.
+      testsupport::WriteFileBytes(temp + "room", std::string(20000, 'r'));
+      fs::remove(disk->Fill());
+      fs::remove(temp + "room");
+      testsupport::WriteFileBytes(temp + "filler", std::string(56 << 10, 'f'));
+    } else {
+      fs::create_directories(temp);
+      limit.emplace(6000);
+    }
+    Keys({kReturn, kEscape});  // closes the box, then leaves
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Runs(DisplaySaveDialog));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not save the thumbnail " + temp + "save.png: " + c.reason + "\n");
+    EXPECT_FALSE(fs::exists(temp + "save.png"));
   }
 }
 

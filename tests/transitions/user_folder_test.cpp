@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,6 +278,39 @@ TEST_F(UserFolderSaves, ALoadReplacesOnlyAWorkingFolder) {
   fs::remove_all(work);
   ASSERT_EQ(Load(0, "HERO"), 1);
   ExpectSlotWhole(0);
+}
+
+// Whatever stands under the load's two names beside the working folder (a file, a FIFO, a
+// link, a folder) is removed before a load, a link without what it leads to; the load is made.
+// One that cannot be removed refuses the load with its name and the way out.
+TEST_F(UserFolderSaves, ALoadsLeftoversOfAnyKindAreRemoved) {
+  ASSERT_EQ(Save(0, "HERO"), 1);
+  const std::string work = WithoutSlash(settings->tempDir);
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> put;
+  } kinds[] = {
+      {"a file", [](const std::string& path) { WriteFileBytes(path, "left"); }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a link", [&](const std::string& path) { fs::create_symlink(outside, path); }},
+      {"a folder",
+       [](const std::string& path) {
+         fs::create_directories(path + "/inner");
+         WriteFileBytes(path + "/inner/x", "left");
+       }},
+  };
+  for (const char* beside : {".loading", ".replaced"}) {
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(std::string(beside) + ": " + kind.name);
+      kind.put(work + beside);
+      player->gold = 7;
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(Load(0, "HERO"), 1);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(work + beside)));
+      ExpectSlotWhole(0);
+    }
+  }
 }
 
 // A load killed before each of its file-system steps in turn, in a child process: the slot

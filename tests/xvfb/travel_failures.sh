@@ -2,7 +2,8 @@
 # Trips that fail, in the real program under Xvfb: the demo quest's maps and scripts with a
 # start of our own, which puts the hero in the forest with the dog and the archer, on the path
 # a few steps east of the exit to the village. He walks west:
-#   gone:     the working folder was removed meanwhile; it is made again, the trip goes on;
+#   gone:     the working folder was removed meanwhile; it is made again, said in a box, and
+#             the trip goes on;
 #   misspelt: the exit asks for "Village.map"; one box, the hero walks off, stepping back on
 #             asks again, and no file of that name is written;
 #   full:     (root only: HOME on a small disk) the disk is full; one box saying why, and once
@@ -48,6 +49,28 @@ walk_onto_the_exit() {
 }
 # Walks east off the exit.
 walk_off() { xdotool keydown Right sleep 0.3 keyup Right; sleep 0.2; }
+# Off the exit and back on until its box shows again, as a player retries: again while a
+# loaded machine kept the hero on the exit's cell (where the trip is not asked again).
+walk_off_and_back_on() {
+  for try in 1 2 3 4 5; do
+    walk_off
+    xdotool keydown Left
+    n=0
+    until box_shown || ! alive || [ $n -ge 400 ]; do
+      sleep 0.02
+      n=$((n + 1))
+    done
+    if box_shown; then
+      xdotool key Return
+      sleep 1
+      xdotool keyup Left
+      ! box_shown || fail "$case: a box came back while the hero stood on the exit"
+      return
+    fi
+    xdotool keyup Left
+  done
+  fail "$case: no box"
+}
 # Leaves through the exit question: status 0.
 leave() {
   xdotool key Escape
@@ -69,8 +92,11 @@ xdotool key Escape
 wait_for '! box_shown || ! kill -0 $game_pid 2>/dev/null'
 rm -rf "$work"
 xdotool keydown Left
-wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'
+wait_for 'box_shown || ! kill -0 $game_pid 2>/dev/null'
 xdotool keyup Left
+box_shown || fail "$case: the loss of the working folder is not told on screen"
+xdotool key Return
+wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'
 has_line "E2E village entered" || fail "$case: the hero did not reach the village"
 [ "$(said "The working folder $work/ was gone (No such file or directory); it was made again.")" = 1 ] ||
   fail "$case: the folder made again is not said once"
@@ -87,7 +113,7 @@ start "$tmp/misspelt"
 walk_onto_the_exit
 walk_off
 [ "$(said "Could not open the map $work/Village.map: ")" = 1 ] || fail "$case: not said once"
-walk_onto_the_exit
+walk_off_and_back_on
 [ "$(said "Could not open the map $work/Village.map: ")" = 2 ] || fail "$case: not asked again"
 [ ! -e "$work/Village.map" ] || fail "$case: a file was written as Village.map"
 has_line "E2E village entered" && fail "$case: the hero went somewhere"
@@ -105,10 +131,19 @@ if mount -t tmpfs -o size=2m tmpfs "$tmp/full/home" 2>/dev/null; then
   [ "$(said "Could not write the map $work/forest.map: No space left on device; stayed on forest.map")" = 1 ] ||
     fail "$case: not said once"
   rm "$tmp/full/home/filler"
-  walk_off
-  xdotool keydown Left
-  wait_for 'has_line "E2E village entered" || ! kill -0 $game_pid 2>/dev/null'
-  xdotool keyup Left
+  # Off the exit and back on, as a player retries; again while a loaded machine kept the hero
+  # on the exit's cell (where the trip is not asked again).
+  for try in 1 2 3 4 5; do
+    walk_off
+    xdotool keydown Left
+    n=0
+    until has_line "E2E village entered" || ! alive || [ $n -ge 400 ]; do
+      sleep 0.02
+      n=$((n + 1))
+    done
+    xdotool keyup Left
+    has_line "E2E village entered" && break
+  done
   has_line "E2E village entered" || fail "$case: the hero did not reach the village"
   [ "$(grep -c . "$work/forest.map.npc")" = 2 ] || fail "$case: the forest's NPCs were not written"
   leave

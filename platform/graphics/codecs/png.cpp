@@ -80,13 +80,22 @@ bool ReadPng(TPngRead& r) {
 struct TPngWrite {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  std::FILE* file = nullptr;
+  TStreamPtr stream;
   png_bytep* rows = nullptr;
 };
 
+// Through the stream, which keeps the reason of a write that fails (a full disk) for its close
+// to give.
+void WriteData(png_structp png, png_bytep data, png_size_t length) {
+  const TStreamPtr& stream = static_cast<TPngWrite*>(png_get_io_ptr(png))->stream;
+  if (WriteBytes(stream, data, length) != length) png_longjmp(png, 1);
+}
+
+void FlushData(png_structp) {}
+
 bool WritePng(TPngWrite& s, const TPixmap& pixmap, int level) {
   if (setjmp(png_jmpbuf(s.png))) return false;
-  png_init_io(s.png, s.file);
+  png_set_write_fn(s.png, &s, WriteData, FlushData);
   png_set_compression_level(s.png, level);
   png_set_IHDR(s.png, s.info, pixmap.width, pixmap.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -127,7 +136,7 @@ bool SavePixmapPNG(const TPixmapPtr& pixmap, const std::string& path, int compre
   const TStreamPtr stream = WriteStream(path);
   if (!stream) return false;
   TPngWrite s;
-  s.file = stream->file;
+  s.stream = stream;
   s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
   if (s.png) s.info = png_create_info_struct(s.png);
   s.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * pixmap->height));
