@@ -5,7 +5,8 @@
 # put in hand in the inventory and turned in the gate, the altar, the video over the whole
 # screen, the splash, the last words and the credits; then a new game from the title, which
 # must show the village at once, without anything of the cave; and the way out through the
-# exit question. The scripts print what happened and the screen's pixels show it.
+# exit question. The hero walks to the forest through the village's east exit on its lower
+# row. The scripts print what happened and the screen's pixels show it.
 # Each step waits for what the game prints or shows, where the hero stands among it, and no
 # longer; a time limit only ends a wait for something that never comes. Key holds move the
 # hero, and it is seen where it got to before the next one, so that a busy machine, whose
@@ -146,13 +147,20 @@ xdotool keyup Right
 close_box "the text box"
 wait_log "E2E question"
 wait_for box_shown
-# The second answer: to the forest now.
-xdotool key Down
+# The first answer: the hero walks there himself.
 xdotool key Return
-wait_log "E2E answer 1"
+wait_log "E2E answer 0"
 # The sword comes with a text box of its own.
 wait_log "E2E sword"
 close_box "the sword's text box"
+
+# Round the stall by the path below it and up the path to the east exit, two cells high
+# (rows 6 and 7): the hero walks east along the lower row with his feet over the row below
+# it, where the wall beside the exit would stop him before the exit's touch shape.
+walk_to 254 290 "the path below the stall"
+walk_to 480 290 "the path's turn north"
+walk_to 480 232 "the east exit's lower row"
+walk_to 640 232 "the east exit" 'has_line "E2E village left"'
 
 # The village is left, the forest scrolls in; its chest (column 15, row 4) shows a gold lock
 # where the village has grass.
