@@ -5,8 +5,9 @@
 # put in hand in the inventory and turned in the gate, the altar, the video over the whole
 # screen, the splash, the last words and the credits; then a new game from the title, which
 # must show the village at once, without anything of the cave; and the way out through the
-# exit question. The hero walks to the forest through the village's east exit on its lower
-# row. The scripts print what happened and the screen's pixels show it.
+# exit question. Before the sword, the trail behind the village's sign turns the hero away;
+# he walks to the forest through the village's east exit on its lower row; and the exit
+# question is not taken back by a second Escape. The scripts print what happened and the screen's pixels show it.
 # Each step waits for what the game prints or shows, where the hero stands among it, and no
 # longer; a time limit only ends a wait for something that never comes. Key holds move the
 # hero, and it is seen where it got to before the next one, so that a busy machine, whose
@@ -130,6 +131,27 @@ wait_log "E2E startup"
 wait_log "E2E village entered"
 wait_pixel 144 208 140 255 255 "the glowing rune"
 
+# Round the rune to the sign's east side (column 4, row 4): the hero faces it and reads it,
+# and asks for the trail behind it (the question's second answer). Without the sword, the
+# cave at the trail's end turns him away, as its forest entrance does: the village stays.
+walk_to 64 96 "the north of the village"
+walk_to 128 96 "above the sign's east side"
+walk_to 128 128 "the sign's east side"
+step Left 6
+xdotool key Return
+close_box "the sign's text"
+echo "waiting for the trail's question"
+wait_for box_shown
+xdotool key Down Return
+close_box "the trail's refusal"
+echo "waiting for the village behind the refusal"
+wait_for '! box_shown'
+pixel_near 144 208 140 255 255 || fail "the village is gone after the refusal: $(pixel 144 208)"
+has_line "E2E cave entered" && fail "the unarmed hero went into the cave"
+walk_to 128 96 "above the sign's east side"
+walk_to 64 96 "the north of the village"
+walk_to 64 192 "the start"
+
 # Walking right onto the rune runs its touch trigger, which pays 5 gold and dims it.
 xdotool keydown Right
 wait_log "E2E touch"
@@ -177,6 +199,8 @@ wait_pixel 495 143 230 200 60 "the forest's chest"
 # until the trunks behind him stop him) and leaves him flashing for a while, when a swing
 # does nothing: the hero waits in cover until he is seen unhurt again, and runs at him where
 # he then stands.
+# The hero came in on the lower row, beside a bush: first up to the path's row.
+walk_to 36 192 "the forest's path at its west end"
 walk_to 432 192 "the path short of the archer"
 walk_to 432 148 "the way round the chest"
 walk_to 464 148 "the cover of the chest"
@@ -253,7 +277,11 @@ new_game=$(new_lines)
 [ "$new_game" = "$(printf 'E2E village entered\nE2E startup')" ] ||
   fail "the new game printed: $new_game"
 
-# Escape asks whether to leave; "Yes" is the first answer.
+# Escape asks whether to leave; "Yes" is the first answer. A question has no cancel: a
+# second Escape leaves it open, and Return answers "Yes".
+xdotool key Escape
+echo "waiting for the exit question"
+wait_for box_shown
 xdotool key Escape
 close_box "the exit question"
 expect_clean_end "$user"

@@ -6,7 +6,6 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <tuple>
 #include <vector>
 
 #include "core/globals.h"
@@ -40,6 +39,7 @@ struct TPlace {
   std::string from;
 };
 
+// The hero's sprite and footprint tiles, as the quest's AddPlayer gives them, and the sprite's size.
 struct THero {
   int tile = -1, footprint = 0;
   int w = 0, h = 0;
@@ -66,7 +66,7 @@ std::string Place(float x, float y) {
 
 class TTrips {
 public:
-  TTrips(const std::vector<std::string>& triggers) : triggers_(triggers) {}
+  explicit TTrips(const std::vector<std::string>& triggers) : triggers_(triggers) {}
 
   bool Check(std::string& error);
 
