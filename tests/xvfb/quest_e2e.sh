@@ -134,8 +134,9 @@ wait_pixel 144 208 140 255 255 "the glowing rune"
 # Round the rune to the sign's east side (column 4, row 4): the hero faces it and reads it,
 # and asks for the trail behind it (the question's second answer). Without the sword, the
 # cave at the trail's end turns him away, as its forest entrance does: the village stays.
-walk_to 64 96 "the north of the village"
-walk_to 128 96 "above the sign's east side"
+# The way there passes above the sign with the hero's feet in row 3, clear of the sign's cell.
+walk_to 64 80 "the north of the village"
+walk_to 128 80 "above the sign's east side"
 walk_to 128 128 "the sign's east side"
 step Left 6
 xdotool key Return
@@ -148,8 +149,8 @@ echo "waiting for the village behind the refusal"
 wait_for '! box_shown'
 pixel_near 144 208 140 255 255 || fail "the village is gone after the refusal: $(pixel 144 208)"
 has_line "E2E cave entered" && fail "the unarmed hero went into the cave"
-walk_to 128 96 "above the sign's east side"
-walk_to 64 96 "the north of the village"
+walk_to 128 80 "above the sign's east side"
+walk_to 64 80 "the north of the village"
 walk_to 64 192 "the start"
 
 # Walking right onto the rune runs its touch trigger, which pays 5 gold and dims it.
@@ -199,8 +200,9 @@ wait_pixel 495 143 230 200 60 "the forest's chest"
 # until the trunks behind him stop him) and leaves him flashing for a while, when a swing
 # does nothing: the hero waits in cover until he is seen unhurt again, and runs at him where
 # he then stands.
-# The hero came in on the lower row, beside a bush: first up to the path's row.
-walk_to 36 192 "the forest's path at its west end"
+# The hero came in on the lower row, beside a bush: first up to the path's row, his feet
+# above the pond's row (row 7), which reaches up to the path further east.
+walk_to 36 184 "the forest's path at its west end"
 walk_to 432 192 "the path short of the archer"
 walk_to 432 148 "the way round the chest"
 walk_to 464 148 "the cover of the chest"
