@@ -5,9 +5,10 @@
 # put in hand in the inventory and turned in the gate, the altar, the video over the whole
 # screen, the splash, the last words and the credits; then a new game from the title, which
 # must show the village at once, without anything of the cave; and the way out through the
-# exit question. Before the sword, the trail behind the village's sign turns the hero away;
-# he walks to the forest through the village's east exit on its lower row; and the exit
-# question is not taken back by a second Escape. The scripts print what happened and the screen's pixels show it.
+# exit question. The hero walks to the forest through the village's east exit on its lower
+# row; in the new game, unarmed, he is turned away at the trail behind the village's sign;
+# and a second Escape does not take the exit question back. The scripts print what happened
+# and the screen's pixels show it.
 # Each step waits for what the game prints or shows, where the hero stands among it, and no
 # longer; a time limit only ends a wait for something that never comes. Key holds move the
 # hero, and it is seen where it got to before the next one, so that a busy machine, whose
@@ -130,28 +131,6 @@ xdotool key Return
 wait_log "E2E startup"
 wait_log "E2E village entered"
 wait_pixel 144 208 140 255 255 "the glowing rune"
-
-# Round the rune to the sign's east side (column 4, row 4): the hero faces it and reads it,
-# and asks for the trail behind it (the question's second answer). Without the sword, the
-# cave at the trail's end turns him away, as its forest entrance does: the village stays.
-# The way there passes above the sign with the hero's feet in row 3, clear of the sign's cell.
-walk_to 64 80 "the north of the village"
-walk_to 128 80 "above the sign's east side"
-walk_to 128 128 "the sign's east side"
-step Left 6
-xdotool key Return
-close_box "the sign's text"
-echo "waiting for the trail's question"
-wait_for box_shown
-xdotool key Down Return
-close_box "the trail's refusal"
-echo "waiting for the village behind the refusal"
-wait_for '! box_shown'
-pixel_near 144 208 140 255 255 || fail "the village is gone after the refusal: $(pixel 144 208)"
-has_line "E2E cave entered" && fail "the unarmed hero went into the cave"
-walk_to 128 80 "above the sign's east side"
-walk_to 64 80 "the north of the village"
-walk_to 64 192 "the start"
 
 # Walking right onto the rune runs its touch trigger, which pays 5 gold and dims it.
 xdotool keydown Right
@@ -278,6 +257,28 @@ pixel_near 144 208 140 255 255 || fail "something covers the new game's village"
 new_game=$(new_lines)
 [ "$new_game" = "$(printf 'E2E village entered\nE2E startup')" ] ||
   fail "the new game printed: $new_game"
+
+# The new game's hero has no sword. From the start, round the rune to the sign's east side
+# (column 4, row 4), passing above the sign with his feet in row 3, clear of the sign's cell:
+# he faces the sign, reads it and asks for the trail behind it (the question's second
+# answer). Without the sword, the cave at the trail's end turns him away, as its forest
+# entrance does: the village stays.
+walk_to 64 80 "the north of the village"
+walk_to 128 80 "above the sign's east side"
+walk_to 128 128 "the sign's east side"
+step Left 6
+xdotool key Return
+close_box "the sign's text"
+echo "waiting for the trail's question"
+wait_for box_shown
+xdotool key Down Return
+close_box "the trail's refusal"
+echo "waiting for the village behind the refusal"
+wait_for '! box_shown'
+# The rune shows, glowing or (should a step have overshot onto it) dimmed: still the village.
+pixel_near 144 208 140 255 255 || pixel_near 144 208 180 180 190 ||
+  fail "the village is gone after the refusal: $(pixel 144 208)"
+new_lines | grep -qx 'E2E cave entered' && fail "the unarmed hero went into the cave"
 
 # Escape asks whether to leave; "Yes" is the first answer. A question has no cancel: a
 # second Escape leaves it open, and Return answers "Yes".
