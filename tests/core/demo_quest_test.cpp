@@ -110,6 +110,12 @@ protected:
     }
     return off;
   }
+  // The trigger number of a script of the quest; 0 when triggers.dat does not name it.
+  static int TriggerNumber(const std::string& script) {
+    for (size_t i = 0; i < Trigger.size(); ++i)
+      if (StripDir(Trigger[i]) == script) return static_cast<int>(i);
+    return 0;
+  }
   // A new game as the title starts one, on fresh copies of the maps.
   static void NewGame() {
     StartGame();
@@ -352,6 +358,109 @@ TEST_F(DemoQuest, TheShrinesBlessingStaysInTheGameThatKneltThere) {
   EXPECT_EQ(LuaGlobal("axe"), "false");
   EXPECT_NE(currentMap->mapOverlay[2][6].tileID, 35) << "a torch on the forest path";
   EXPECT_EQ(flags[8], 0);
+}
+
+// "Take the trail" behind the village's sign, read from its east side and from below: an
+// unarmed hero is turned away as at the cave's forest entrance and stays in the village; an
+// armed one arrives in the cave where he can walk on.
+TEST_F(DemoQuest, TheSignsTrailTakesOnlyAnArmedHeroAndLeavesHimWhereHeCanWalk) {
+  const std::string reads =
+      "The sign reads: \"East: the forest. South of the forest: the old cave.\"|";
+  struct TCase {
+    const char* how;
+    const char* hero;  // arms and places the hero, facing the sign
+    const char* map;
+    std::string said;
+  } cases[] = {
+      {"unarmed, east of the sign", "MovePlayer(128, 128, 2) setTriggerDirection(2)", "village.map",
+       reads + "Growls echo from the cave at the trail's end. Better not go in without a "
+               "weapon.|"},
+      {"armed, east of the sign",
+       "GiveItem(1) MovePlayer(128, 128, 2) setTriggerDirection(2)", "cave.map", reads},
+      {"armed, below the sign",
+       "GiveItem(1) MovePlayer(96, 164, 0) setTriggerDirection(0)", "cave.map", reads},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.how);
+    NewGame();
+    ASSERT_EQ(RunLua(c.hero), 1);
+    ASSERT_EQ(RunLua("said = ''"), 1);
+    // The sign's text, then the question's second answer.
+    modalKeys = {kReturn, kDown, kReturn};
+    RunTrigger(TriggerNumber("sign.lua"));
+    modalKeys.clear();
+    EXPECT_EQ(LuaGlobal("said"), c.said);
+    EXPECT_TRUE(OnMap(c.map));
+    const TImagePtr sprite = TileImage(player->tileID);
+    EXPECT_EQ(CheckWalkability(player->X, player->Y, ImageWidth(sprite), ImageHeight(sprite),
+                               *currentMap, player->footprintID),
+              1)
+        << "the hero stands at (" << player->X << ", " << player->Y << ")";
+  }
+}
+
+// The shrine dresses the hero in armour, and his sword and axe swings show him in it: while
+// a swing is drawn in his place, the play field has no pixel of the blue shirt he wore before
+// and some of the armour's.
+TEST_F(DemoQuest, TheShrinesSwingsShowTheArmouredHero) {
+  constexpr uint32_t kShirt = 0x285AE6, kArmour = 0xB4B9C8;
+  NewGame();
+  ASSERT_EQ(RunLua("GoToMap('cave.map', 7) GiveItem(1) SetPrimary(1) "
+                   "RemoveActor('Wanderer') RemoveActor('Slime') RemoveActor('Young Slime') "
+                   "RemoveActor('Ghost')"),
+            1);
+  ASSERT_EQ(RunTrigger(TriggerNumber("shrine.lua")), 0);
+  ASSERT_EQ(player->tileID, 40) << "the shrine did not bless the hero";
+  Pass();
+  EXPECT_LT(testsupport::FindColour(kShirt, 0, 0, 640, 416).x0, 0) << "the hero before a swing";
+  for (const char* weapon : {"SetPrimary(1)", "SetPrimary(5)"}) {
+    SCOPED_TRACE(weapon);
+    ASSERT_EQ(RunLua(weapon), 1);
+    PostEvent(EVENT_KEYDOWN, settings->kPrimary);
+    PostEvent(EVENT_KEYUP, settings->kPrimary);
+    // A pass draws what stood before its logic: a swing begun before the pass is drawn in it.
+    int shown = 0;
+    for (int i = 0; i < 30 && (shown == 0 || player->melee == 1); ++i) {
+      const bool swinging = player->melee == 1;
+      Pass();
+      if (!swinging) continue;
+      ++shown;
+      EXPECT_LT(testsupport::FindColour(kShirt, 0, 0, 640, 416).x0, 0) << "pass " << i;
+      EXPECT_GE(testsupport::FindColour(kArmour, 0, 0, 640, 416).x0, 0) << "pass " << i;
+    }
+    EXPECT_GT(shown, 0) << "no swing";
+  }
+}
+
+// The wand calms the ghost half-way along its walk down the north hall, and the ghost stands
+// still there, as the words of the calming say, instead of gliding on to the walk's end.
+TEST_F(DemoQuest, ACalmedGhostStandsWhereTheSparkFoundIt) {
+  NewGame();
+  ASSERT_EQ(RunLua("GoToMap('cave.map', 7) GiveItem(3) SetPrimary(3) "
+                   "RemoveActor('Wanderer') RemoveActor('Slime') RemoveActor('Young Slime')"),
+            1);
+  ASSERT_TRUE(HasNpc("Ghost"));
+  // The hero below the hall, facing up; the ghost walks east along the hall's top.
+  player->X = 288;
+  player->Y = 128;
+  player->facing = 0;
+  player->life = player->maxLife = 1000;
+  const auto ghost = [] {
+    for (const TActorPtr& npc : npcList)
+      if (npc->name == "Ghost") return npc;
+    return TActorPtr();
+  };
+  for (int i = 0; i < 600 && ghost()->X < 262; ++i) Pass();
+  ASSERT_GE(ghost()->X, 262) << "the ghost does not walk the hall";
+  PostEvent(EVENT_KEYDOWN, settings->kPrimary);
+  PostEvent(EVENT_KEYUP, settings->kPrimary);
+  for (int i = 0; i < 60 && ghost()->attitude != -1; ++i) Pass();
+  ASSERT_EQ(ghost()->attitude, -1) << "the spark missed";
+  Pass();
+  const float x = ghost()->X, y = ghost()->Y;
+  for (int i = 0; i < 150; ++i) Pass();
+  EXPECT_EQ(ghost()->X, x);
+  EXPECT_EQ(ghost()->Y, y);
 }
 
 // A slot from a stranger names a creature of the cave with terminal controls. A name is 8-bit

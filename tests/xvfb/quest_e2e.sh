@@ -5,7 +5,10 @@
 # put in hand in the inventory and turned in the gate, the altar, the video over the whole
 # screen, the splash, the last words and the credits; then a new game from the title, which
 # must show the village at once, without anything of the cave; and the way out through the
-# exit question. The scripts print what happened and the screen's pixels show it.
+# exit question. The hero walks to the forest through the village's east exit on its lower
+# row; in the new game, unarmed, he is turned away at the trail behind the village's sign;
+# and a second Escape does not take the exit question back. The scripts print what happened
+# and the screen's pixels show it.
 # Each step waits for what the game prints or shows, where the hero stands among it, and no
 # longer; a time limit only ends a wait for something that never comes. Key holds move the
 # hero, and it is seen where it got to before the next one, so that a busy machine, whose
@@ -146,13 +149,20 @@ xdotool keyup Right
 close_box "the text box"
 wait_log "E2E question"
 wait_for box_shown
-# The second answer: to the forest now.
-xdotool key Down
+# The first answer: the hero walks there himself.
 xdotool key Return
-wait_log "E2E answer 1"
+wait_log "E2E answer 0"
 # The sword comes with a text box of its own.
 wait_log "E2E sword"
 close_box "the sword's text box"
+
+# Round the stall by the path below it and up the path to the east exit, two cells high
+# (rows 6 and 7): the hero walks east along the lower row with his feet over the row below
+# it, where the wall beside the exit would stop him before the exit's touch shape.
+walk_to 254 290 "the path below the stall"
+walk_to 480 290 "the path's turn north"
+walk_to 480 232 "the east exit's lower row"
+walk_to 640 232 "the east exit" 'has_line "E2E village left"'
 
 # The village is left, the forest scrolls in; its chest (column 15, row 4) shows a gold lock
 # where the village has grass.
@@ -169,6 +179,9 @@ wait_pixel 495 143 230 200 60 "the forest's chest"
 # until the trunks behind him stop him) and leaves him flashing for a while, when a swing
 # does nothing: the hero waits in cover until he is seen unhurt again, and runs at him where
 # he then stands.
+# The hero came in on the lower row, beside a bush: first up to the path's row, his feet
+# above the pond's row (row 7), which reaches up to the path further east.
+walk_to 36 184 "the forest's path at its west end"
 walk_to 432 192 "the path short of the archer"
 walk_to 432 148 "the way round the chest"
 walk_to 464 148 "the cover of the chest"
@@ -245,7 +258,33 @@ new_game=$(new_lines)
 [ "$new_game" = "$(printf 'E2E village entered\nE2E startup')" ] ||
   fail "the new game printed: $new_game"
 
-# Escape asks whether to leave; "Yes" is the first answer.
+# The new game's hero has no sword. From the start, round the rune to the sign's east side
+# (column 4, row 4), passing above the sign with his feet in row 3, clear of the sign's cell:
+# he faces the sign, reads it and asks for the trail behind it (the question's second
+# answer). Without the sword, the cave at the trail's end turns him away, as its forest
+# entrance does: the village stays.
+walk_to 64 80 "the north of the village"
+walk_to 128 80 "above the sign's east side"
+walk_to 128 128 "the sign's east side"
+step Left 6
+xdotool key Return
+close_box "the sign's text"
+echo "waiting for the trail's question"
+wait_for box_shown
+xdotool key Down Return
+close_box "the trail's refusal"
+echo "waiting for the village behind the refusal"
+wait_for '! box_shown'
+# The rune shows, glowing or (should a step have overshot onto it) dimmed: still the village.
+pixel_near 144 208 140 255 255 || pixel_near 144 208 180 180 190 ||
+  fail "the village is gone after the refusal: $(pixel 144 208)"
+new_lines | grep -qx 'E2E cave entered' && fail "the unarmed hero went into the cave"
+
+# Escape asks whether to leave; "Yes" is the first answer. A question has no cancel: a
+# second Escape leaves it open, and Return answers "Yes".
+xdotool key Escape
+echo "waiting for the exit question"
+wait_for box_shown
 xdotool key Escape
 close_box "the exit question"
 expect_clean_end "$user"

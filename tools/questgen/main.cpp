@@ -11,6 +11,7 @@
 #include "tools/questgen/npc_places.h"
 #include "tools/maps/maps.h"
 #include "tools/questgen/painters.h"
+#include "tools/questgen/trips.h"
 #include "tools/questgen/video.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,6 @@ int main(int argc, char** argv) {
       !ListedFilesExist(out / "Music/music.dat", out / "Music", false, error) ||
       !ListedFilesExist(out / "Triggers/triggers.dat", out / "Triggers", false, error))
     return Fail(error);
-  if (!CheckNpcPlaces(out.string(), error)) return Fail(error);
+  if (!CheckNpcPlaces(out.string(), error) || !CheckTrips(out.string(), error)) return Fail(error);
   return 0;
 }

@@ -1,10 +1,7 @@
 // NPC places: each AddNPC of a map's entry script against that map, as the game loads it.
 #include "tools/questgen/npc_places.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -12,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/tables.h"
+#include "tools/questgen/quest_files.h"
 #include "world/collision.h"
 #include "world/map.h"
 #include "world/tile.h"
@@ -19,20 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The files of a folder with the extension, by name.
-std::vector<fs::path> FilesOf(const fs::path& dir, const std::string& extension) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().extension() == extension) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The map file whose entry trigger runs each script, by script name.
 std::map<std::string, std::string> EntryScripts(const fs::path& maps,
@@ -74,9 +58,7 @@ bool CheckPlace(const std::smatch& call, const std::string& script, const std::s
 }  // namespace
 
 bool CheckNpcPlaces(const std::string& resources, std::string& error) {
-  baseAppDir = resources;
-  settings = std::make_unique<TConfig>();
-  Tile = LoadImages(settings->imageDir + "tiles.dat");
+  UseBuiltQuest(resources);
   const std::vector<TActorPtr> kinds = LoadNPCs(baseAppDir + "/npc.dat", true);
   const std::vector<std::string> triggers = LoadTriggers(settings->triggerDir + "triggers.dat");
   const std::map<std::string, std::string> mapOf = EntryScripts(settings->mapDir, triggers);

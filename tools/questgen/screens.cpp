@@ -187,7 +187,7 @@ TCanvas Splash() {
   c.Ellipse(320, 220, 120, 120, {40, 30, 70});
   c.Ellipse(320, 220, 90, 90, {90, 60, 140});
   c.CentredText(200, "Dawn over the valley", kGold, 2);
-  c.CentredText(250, "The beasts are gone and the cave is quiet", {230, 230, 240});
+  c.CentredText(250, "The altar's light goes out over the hills", {230, 230, 240});
   return c;
 }
 

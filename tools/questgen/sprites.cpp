@@ -144,6 +144,8 @@ void AddSpritePainters(TPainterTable& t) {
   t["slime.png"] = [] { return BlobSheet({90, 200, 70}, false); };
   t["ghost.png"] = [] { return BlobSheet({200, 210, 240}, true); };
   t["swing.png"] = [] { return SwingSheet({220, 225, 235}, {120, 80, 40}, kHero); };
-  t["swing_fire.png"] = [] { return SwingSheet({255, 140, 40}, {120, 80, 40}, kHero); };
+  // The shrine's swings: the hero in its armour, as the shrine dresses him.
+  t["swing_fire.png"] = [] { return SwingSheet({255, 140, 40}, {120, 80, 40}, kArmoured); };
   t["chop.png"] = [] { return SwingSheet({150, 150, 160}, {140, 90, 40}, kHero); };
+  t["chop_armour.png"] = [] { return SwingSheet({150, 150, 160}, {140, 90, 40}, kArmoured); };
 }

@@ -1,3 +1,4 @@
 print("E2E archer down")
-DisplayText("The archer falls, and an old key drops from his belt.", 255, 255, 255)
+-- Runs while he still stands: he goes when the text box closes.
+DisplayText("Beaten, the archer throws you an old key from his belt and flees.", 255, 255, 255)
 GiveItem(4)

@@ -12,6 +12,8 @@ if GetFlag(8) == 0 then
   GiveMaxLife(2)
   UnlockControls()
   GiveItem(5)
+  -- The axe comes after the armour: its swing shows the armoured hero too.
+  SetPlayerItemMeleeTile(5, 46)
   SetEntryTrigger("village.map", 31)
   DisplayText("Armour of light covers you. Your arrows and your blade burn. The shrine takes half a heart in return.", 255, 255, 155)
   TakeLife(1)
