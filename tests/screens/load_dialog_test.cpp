@@ -44,6 +44,16 @@ class SaveSlots : public ScreenTest {
     ASSERT_EQ(SaveGame(SaveRecordPath(slot, name), SlotFolder(slot)), 1);
     testsupport::WriteFileBytes(SaveRecordPath(slot, name) + ".lua", script);
   }
+  // The next box shown: where its white text stands and its first line; Return closes it, and
+  // the dialog then waits for keys no longer given.
+  void TakeWhiteBox(PixelBox& message, PixelBox& firstLine) {
+    SetEventPump([&] {
+      message = FindColour(kWhite);
+      firstLine = FindColour(kWhite, 0, message.y0, 640, 16);
+      PostEvent(EVENT_KEYDOWN, kReturn);
+      SetEventPump([] { throw QueueDrained{}; });
+    });
+  }
 };
 
 TEST_F(SaveSlots, ListingNamesSlotsFromTheRecords) {
@@ -326,12 +336,7 @@ TEST_F(LoadDialog, ASlotThatCannotBeUsedIsReportedAndNothingChanges) {
     player->gold = 5;
     lastMusic = 0;
     PixelBox message, firstLine;
-    SetEventPump([&] {
-      message = FindColour(kWhite);
-      firstLine = FindColour(kWhite, 0, message.y0, 640, 16);
-      PostEvent(EVENT_KEYDOWN, kReturn);
-      SetEventPump([] { throw QueueDrained{}; });
-    });
+    TakeWhiteBox(message, firstLine);
     Keys({kReturn});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Runs([] { return DisplayLoadDialog(0); }));  // back in the dialog
@@ -362,12 +367,7 @@ TEST_F(LoadDialog, ASlotHeldInAFolderLeftAloneIsNotEmpty) {
   const auto before = testsupport::FolderBytes(settings->saveDir);
   player->gold = 5;
   PixelBox firstLine, message;
-  SetEventPump([&] {
-    message = FindColour(kWhite);
-    firstLine = FindColour(kWhite, 0, message.y0, 640, 16);
-    PostEvent(EVENT_KEYDOWN, kReturn);
-    SetEventPump([] { throw QueueDrained{}; });
-  });
+  TakeWhiteBox(message, firstLine);
   Keys({kReturn});
   testing::internal::CaptureStderr();
   EXPECT_FALSE(Runs([] { return DisplayLoadDialog(0); }));  // back in the dialog
