@@ -1,11 +1,11 @@
 #!/bin/sh
 # One game at a time, in the real program under Xvfb (the demo quest with a start of our own in
 # the forest). A game is saved as A in slot 1; slot 3 is a copy of it whose forest map runs a
-# trap as its entry trigger (EndGame), with a file and an NPC of its own: the trap springs
-# inside a load of slot 3 from the title, and EndGame's title starts a new game. A trip in play
-# (the forest's exit to the village, whose entry trigger is set to the trap: the demo's
-# death.lua, KillPlayer, or EndGame) is left each way: Load Game (slot 1), Start Over, and
-# EndGame's title with New Game. The game in play afterwards is the one left to: its working folder holds its
+# trap as its entry trigger (the demo's death.lua, KillPlayer; or EndGame), with a file and an
+# NPC of its own. The trap springs inside a load (of slot 3, from the title) and inside a trip in
+# play (the forest's exit to the village, whose entry trigger is set to the trap), and the
+# player leaves the failed game each way: Load Game (slot 1), Start Over, and EndGame's title
+# with New Game. The game in play afterwards is the one left to: its working folder holds its
 # own files (slot 1 over the quest's maps, or the quest's maps alone) and nothing of slot 3 or
 # of the failed trip, and play goes on (no "Loaded Slot 3" box over it: the exit question
 # opens and leaves with status 0).
@@ -94,10 +94,18 @@ walk_into() {
   wait_for 'has_line "E2E death" || has_line "E2E end" || ! alive'
   xdotool keyup Left
 }
+# True while the failure question is shown: a box whose gold frame runs from row 112 to row
+# 303, the height of its question and three answers. The screen of the load dialog stays up
+# until the loaded game draws, and the keys of a player who answers before the question shows
+# go to the map's flash, as in play.
+question_shown() {
+  box_shown && screen_near $((origin_x + 40)) $((origin_y + 113)) 220 180 60 &&
+    screen_near $((origin_x + 40)) $((origin_y + 301)) 220 180 60
+}
 # At the failure question: loads slot 1 and closes the box that says so. No key follows itself
 # at once: the X server would take the pair for a key held down, repeating.
 answer_load_game() {
-  wait_for 'box_shown || ! alive'
+  wait_for 'question_shown || ! alive'
   xdotool key Return Down Up Return
   wait_said "E2E map2 entered" "$1"
   wait_for 'box_shown || ! alive'
@@ -106,7 +114,7 @@ answer_load_game() {
 }
 # At the failure question: starts over.
 answer_start_over() {
-  wait_for 'box_shown || ! alive'
+  wait_for 'question_shown || ! alive'
   xdotool key Down Return
   wait_said "in the forest" "$1"
 }
@@ -116,6 +124,20 @@ new_game_after_the_credits() {
   xdotool key Escape Return
   wait_said "in the forest" "$1"
 }
+
+case="load, Load Game"
+echo "$case"
+start_with $death
+load_slot_3
+answer_load_game 1
+leave_after holds "$maps" "$saves/0"
+
+case="load, Start Over"
+echo "$case"
+start_with $death
+load_slot_3
+answer_start_over 1
+leave_after holds "$maps"
 
 case="load, EndGame"
 echo "$case"
