@@ -165,9 +165,10 @@ std::string RevertWorkingFolder(const TMadeWorkingFolder& made,
     if (!(FileType(path) == FILETYPE_DIR ? DeleteDir(path, 1) : DeleteFile(path)))
       return FileFailure();
   }
-  for (const auto& [name, stamp] : made) {
+  for (const auto& entry : made) {
+    const std::string& name = entry.first;
     const auto found = now.find(name);
-    if (found != now.end() && found->second == stamp) continue;
+    if (found != now.end() && found->second == entry.second) continue;
     const auto file = std::find_if(files.begin(), files.end(),
                                    [&](const TWorkingFile& f) { return f.name == name; });
     const std::string why = file != files.end() ? WriteFile(*file, dir)
