@@ -347,11 +347,19 @@ TActorPtr NPCOfFields(const TRecordFields& split) {
 
 const char* NonFiniteSpeed(const TRecordFields& fields) {
   constexpr struct {
-    size_t field;
+    TNPCField field;
     const char* name;
-  } speeds[] = {{4, "the speed across"}, {5, "the speed down"}, {12, "the walking speed"}};
-  for (const auto& speed : speeds)
-    if (!std::isfinite(StringToFloat(std::string(fields.field[speed.field])))) return speed.name;
+  } speeds[] = {{NPC_SPEED_X, "the speed across"},
+                {NPC_SPEED_Y, "the speed down"},
+                {NPC_WALK_SPEED, "the walking speed"}};
+  for (const auto& speed : speeds) {
+    const std::string_view field = fields.field[speed.field];
+    // A plain decimal of up to 24 characters is always finite as a float; anything else
+    // ("inf", "nan", "1e999", 40 digits) is converted to tell.
+    if (field.size() <= 24 && field.find_first_not_of("0123456789.+- ") == std::string_view::npos)
+      continue;
+    if (!std::isfinite(StringToFloat(std::string(field)))) return speed.name;
+  }
   return nullptr;
 }
 

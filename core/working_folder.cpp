@@ -183,6 +183,11 @@ std::string WorkingCopyName(const std::string& path) {
   return !dir.empty() && path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : "";
 }
 
+std::string MapName(const std::string& path) {
+  const std::string name = WorkingCopyName(path);
+  return name.empty() ? path : name;
+}
+
 bool KeepWorkingFolder() {
   const std::string& dir = settings->tempDir;
   if (FileType(dir) == FILETYPE_DIR) return true;

@@ -20,6 +20,9 @@
 // The name in the working folder of a path that begins with the folder's path (a working
 // copy, as trips and the map editing commands make it); "" for any other path.
 std::string WorkingCopyName(const std::string& path);
+// A map as scripts name it: the name in the working folder of a path that lies in it, any
+// other name as it stands.
+std::string MapName(const std::string& path);
 
 // A file to be written into the working folder: its name there and its bytes.
 struct TWorkingFile {

@@ -4,13 +4,12 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <set>
 #include <vector>
 
 #include "platform/system/text.h"
-#include "platform/system/app.h"
 #include "scripting/command_list.h"
 #include "scripting/limits.h"
+#include "world/said_once.h"
 
 namespace {
 
@@ -107,17 +106,9 @@ float TScriptArgs::Real(int n) const { return static_cast<float>(Number(n)); }
 void SayNothingDone(lua_State* L, const std::string& why) { SayOfCall(L, "does nothing: " + why); }
 
 void SayOfCall(lua_State* L, const std::string& what) {
-  // Said once: a command in a movement trigger is called on every tick. A script that names
-  // ever new numbers could fill the memory of what was said, which is forgotten past a bound.
-  static std::set<std::string> said;
-  constexpr size_t kMostRemembered = 1024;
+  // Said once: a command in a movement trigger is called on every tick.
   const std::string place = ScriptPlace(L);
-  const std::string line =
-      "'" + Called(L, -1).name + "'" + (place.empty() ? "" : " in " + place) + " " + what;
-  if (said.count(line)) return;
-  if (said.size() == kMostRemembered) said.clear();
-  said.insert(line);
-  WriteError(line);
+  SayOnce("'" + Called(L, -1).name + "'" + (place.empty() ? "" : " in " + place) + " " + what);
 }
 
 std::string TableNumbers(size_t size) {

@@ -30,17 +30,10 @@ TGoToMap GoToMapArgs(lua_State* L) {
   return {std::move(map), args.Int(2)};
 }
 
-// The trip's map by its name in the working folder: a name that already begins with the
-// working folder is a full path.
-std::string TripName(const TGoToMap& trip) {
-  const std::string name = WorkingCopyName(trip.map);
-  return name.empty() ? trip.map : name;
-}
-
 // The trip. One that cannot be made says why and changes nothing.
 void GoToMap(const TGoToMap& trip) {
   if (MapNameInWorkingFolder(trip.map))
-    TravelToMap(settings->tempDir + TripName(trip), trip.transition);
+    TravelToMap(settings->tempDir + MapName(trip.map), trip.transition);
 }
 
 // Why the trip could not be made with `folder` as the working folder: its map is named out
@@ -48,7 +41,7 @@ void GoToMap(const TGoToMap& trip) {
 std::string TripBlocked(const TGoToMap& trip, const std::string& folder) {
   const std::string refusal = MapNameRefusal(trip.map);
   if (!refusal.empty()) return "the map it goes to, " + trip.map + ", is refused: " + refusal;
-  const std::string path = folder + TripName(trip);
+  const std::string path = folder + MapName(trip.map);
   if (FileType(path) == FILETYPE_NONE)
     return "the map it goes to, " + trip.map + ", is neither in the slot nor the quest's";
   const std::string why = ReadFailure(path);

@@ -30,9 +30,7 @@ bool ClimbsOut(const std::string& name) {
 std::string MapNameRefusal(const std::string& map) {
   // A name that begins with the working folder's path is that path; any other name goes
   // after it.
-  const std::string name = WorkingCopyName(map);
-  return ClimbsOut(name.empty() ? map : name) ? "its \"..\" would lead out of the working folder"
-                                              : "";
+  return ClimbsOut(MapName(map)) ? "its \"..\" would lead out of the working folder" : "";
 }
 
 bool MapNameInWorkingFolder(const std::string& map) {

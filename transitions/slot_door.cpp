@@ -5,7 +5,6 @@
 #include "transitions/slot_door.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -35,23 +34,6 @@ std::map<std::string, int64_t> QuestMaps() {
   });
   return maps;
 }
-
-// A real the game could have written: a plain decimal is always finite; anything else
-// ("inf", "nan", "1e999") is converted to tell.
-bool FiniteField(std::string_view field) {
-  if (field.size() <= 24 && field.find_first_not_of("0123456789.+- ") == std::string_view::npos)
-    return true;
-  return std::isfinite(StringToFloat(std::string(field)));
-}
-
-// The speeds of an NPC line, which the game reads as reals (X and Y it reads as whole numbers,
-// always finite).
-constexpr struct {
-  TNPCField field;
-  const char* name;
-} kSpeeds[] = {{NPC_SPEED_X, "the speed across"},
-               {NPC_SPEED_Y, "the speed down"},
-               {NPC_WALK_SPEED, "the walking speed"}};
 
 // What the door held back or changed, a line each, the first kHeldSaid of them in full: a
 // slot may hold millions of lines that the game never writes, and saying each would cost more
@@ -103,13 +85,11 @@ std::string AdmitNPCFile(const std::string& path, const std::string& bytes, THel
       });
       return true;
     }
-    for (const auto& speed : kSpeeds) {
-      if (!FiniteField(split.field[speed.field])) {
-        held.Add([&] {
-          return where() + ": " + speed.name + " is not a finite number; this NPC is left out";
-        });
-        return true;
-      }
+    if (const char* speed = NonFiniteSpeed(split)) {
+      held.Add([&] {
+        return where() + ": " + speed + " is not a finite number; this NPC is left out";
+      });
+      return true;
     }
     for (size_t i = 0; i < RECORD_FIELDS; ++i) {
       if (i > 0) admitted += ',';

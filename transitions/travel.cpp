@@ -96,12 +96,6 @@ private:
   size_t at_;
 };
 
-// A map as scripts name it: its working copy's path without the working folder.
-std::string MapName(const std::string& path) {
-  const std::string name = WorkingCopyName(path);
-  return name.empty() ? path : name;
-}
-
 // Whose trigger asked for a trip from inside this one.
 std::string Asker(const TTripUnderWay& trip) {
   if (trip.part == TPart::Exit) return "the exit trigger of " + MapName(trip.from);

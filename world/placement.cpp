@@ -21,8 +21,7 @@ void SayIfStuck(const TActor& npc) {
   // The cell of the footprint's top-left corner, which lies at the sprite's bottom right.
   const TImagePtr footprint = TileImage(npc.footprintID);
   const double fx = npc.X + ImageWidth(footprint) - 32, fy = npc.Y + ImageHeight(footprint) - 32;
-  const std::string& file = currentMap->mapFile;
-  const std::string name = WorkingCopyName(file).empty() ? file : WorkingCopyName(file);
+  const std::string name = MapName(currentMap->mapFile);
   const std::string where = FootprintInField(npc.X, npc.Y, ImageWidth(footprint),
                                              ImageHeight(footprint))
                                 ? "its footprint meets a cell that blocks (at column " +
